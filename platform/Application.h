@@ -1,0 +1,81 @@
+#pragma once
+// The application: the event loop over one host, the loaded forms, timers, the screen, the executable's
+// folder, message boxes, sound output and random numbers. One exists at a time; Current() reaches it.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/Host.h"
+#include "platform/Screen.h"
+
+namespace platform {
+
+class Form;
+class PictureBox;
+class Timer;
+
+class Application {
+public:
+    explicit Application(Host& host);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    static Application& Current(); // the living application; using none is a programming error
+
+    Host& GetHost() { return host_; }
+    Screen& GetScreen() { return screen_; }
+
+    // Runs until no form is loaded.
+    void Run();
+    // DoEvents: one pass over the events pending now (input, due timers, presentation); never waits.
+    void DoEvents();
+    // Handles events until the deadline (host clock) or until the condition holds; used by modal shows
+    // and waits that process events.
+    void RunUntil(std::optional<std::uint64_t> deadlineMs, const std::function<bool()>& done);
+
+    std::uint32_t TickCount() { return host_.TickCount(); }
+    std::uint64_t NowMs() { return host_.NowMs(); }
+
+    // App.Path: the folder of the executable, real path, without a trailing separator.
+    static std::string ExecutableFolder();
+    void SetTitle(std::string title) { title_ = std::move(title); }
+    const std::string& Title() const { return title_; }
+    void MessageBox(const std::string& text); // OK only, the title as caption
+
+    // Random numbers: Rnd gives a uniform number in [0, 1); Randomize re-seeds from the clock.
+    float Rnd();
+    void Randomize();
+
+    // Used by the forms layer.
+    void RegisterForm(Form* form);
+    void UnregisterForm(Form* form);
+    void RegisterTimer(Timer* timer);
+    void UnregisterTimer(Timer* timer);
+    void PushModal(Form* form);
+    void PopModal(Form* form);
+    void PresentDirty();
+
+private:
+    void Dispatch(const HostEvent& event);
+    std::optional<std::uint64_t> NextTimerDue() const;
+    void FireDueTimers();
+
+    Host& host_;
+    Screen screen_;
+    std::string title_ = "Ascuera";
+    std::vector<Form*> forms_;
+    std::vector<Timer*> timers_;
+    std::vector<Form*> modal_;
+    PictureBox* captured_ = nullptr;
+    Form* capturedForm_ = nullptr;
+    std::mt19937 random_{12345u};
+};
+
+} // namespace platform

@@ -1,0 +1,191 @@
+#pragma once
+// The forms layer: top-level windows (Form), child picture surfaces (PictureBox) and labels (Label).
+// A form's client area is a bitmap that keeps what is drawn on it; the compositor builds the frame that
+// the host presents from that bitmap, the form's labels and its visible child surfaces, in that order.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Color.h"
+#include "platform/DeviceContext.h"
+#include "platform/Event.h"
+#include "platform/Font.h"
+#include "platform/Geometry.h"
+#include "platform/Host.h"
+#include "platform/Picture.h"
+
+namespace platform {
+
+class Application;
+class PictureBox;
+class Label;
+
+// Button, Shift, X, Y: button 1 primary, 2 secondary, 4 middle; positions in client pixels.
+using MouseEvent = Event<std::int16_t, std::int16_t, float, float>;
+
+class Form {
+public:
+    Form();
+    virtual ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    // Design properties, set before Load or at any time.
+    void SetCaption(std::string caption);
+    const std::string& Caption() const { return caption_; }
+    void SetBorderless(bool borderless) { borderless_ = borderless; } // before Load
+    bool Borderless() const { return borderless_; }
+    void SetBackColor(COLORREF color);
+    COLORREF BackColor() const { return backColor_; }
+    void SetForeColor(COLORREF color); // also the text colour of the form's own context
+    COLORREF ForeColor() const { return foreColor_; }
+    void SetPicture(PicturePtr picture); // drawn by the window itself at (0, 0)
+    const PicturePtr& Picture() const { return picture_; }
+    void SetFont(const StdFont& font);   // also the font of the form's own context
+    const StdFont& Font() const { return font_; }
+
+    // Outer size in screen pixels (Width/Height); the client size follows from the host's frame.
+    void SetOuterSize(std::int32_t width, std::int32_t height);
+    Size OuterSize() const { return outer_; }
+    std::int32_t ScaleWidth() const { return client_.width; }
+    std::int32_t ScaleHeight() const { return client_.height; }
+
+    // Load raises Load once (creating the host window, hidden); Show loads and shows; ShowModal shows and
+    // runs a nested event loop until this form is unloaded, while pointer input to every other form is
+    // dropped. Unload raises Unload, destroys the host window and ends a modal show; it may be called from
+    // any handler, this form's own included. Unloading the last loaded form ends Application::Run.
+    void Load();
+    void Show();
+    void ShowModal(Form& owner);
+    void Unload();
+    bool Loaded() const { return window_ != 0; }
+    bool Visible() const { return visible_; }
+    WindowId Window() const { return window_; } // hWnd; 0 before Load and after Unload
+
+    // The form's own context (hDC): persistent, carrying the form's font and fore colour, transparent
+    // text background. GetDC gives a fresh window context that schedules presentation when released.
+    DeviceContext& Hdc();
+    DeviceContext GetDC();
+    const std::shared_ptr<Bitmap>& ClientBitmap() const { return client_bitmap_; }
+
+    // Raises Paint (the form's, then its visible children's).
+    void Refresh();
+    void Invalidate(); // the frame must be presented again
+
+    Event<> LoadEvent;
+    Event<> UnloadEvent;
+    Event<> Paint;
+    MouseEvent MouseDown;
+    MouseEvent MouseMove;
+    MouseEvent MouseUp;
+
+    // Used by the forms layer itself.
+    void AddChild(PictureBox* child);
+    void RemoveChild(PictureBox* child);
+    void AddLabel(Label* label);
+    void RemoveLabel(Label* label);
+    const std::vector<PictureBox*>& Children() const { return children_; }
+    const std::vector<Label*>& Labels() const { return labels_; }
+    Bitmap Compose() const;
+    bool Dirty() const { return dirty_; }
+    void ClearDirty() { dirty_ = false; }
+
+private:
+    void ResetClientArea();
+    void PrepareContext(DeviceContext& dc) const;
+
+    std::string caption_;
+    bool borderless_ = false;
+    COLORREF backColor_ = 0x00C0C0C0;
+    COLORREF foreColor_ = 0;
+    PicturePtr picture_;
+    StdFont font_{};
+    Size outer_{};
+    Size client_{};
+    WindowId window_ = 0;
+    bool visible_ = false;
+    bool dirty_ = false;
+    std::shared_ptr<Bitmap> client_bitmap_ = std::make_shared<Bitmap>();
+    std::unique_ptr<DeviceContext> hdc_;
+    std::vector<PictureBox*> children_;
+    std::vector<Label*> labels_;
+};
+
+class PictureBox {
+public:
+    explicit PictureBox(Form& parent);
+    ~PictureBox();
+    PictureBox(const PictureBox&) = delete;
+    PictureBox& operator=(const PictureBox&) = delete;
+
+    // Move sets position and size in one call, in the parent's client pixels. A new size clears the
+    // surface to its back colour (it does not keep its picture).
+    void Move(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
+    std::int32_t Left() const { return left_; }
+    std::int32_t Top() const { return top_; }
+    std::int32_t Width() const { return width_; }
+    std::int32_t Height() const { return height_; }
+    void SetVisible(bool visible);
+    bool Visible() const { return visible_; }
+    void SetBackColor(COLORREF color);
+    COLORREF BackColor() const { return backColor_; }
+    void SetForeColor(COLORREF color);
+    COLORREF ForeColor() const { return foreColor_; }
+    void SetPicture(PicturePtr picture); // drawn at (0, 0); a hidden surface can carry a picture unseen
+    const PicturePtr& Picture() const { return picture_; }
+
+    DeviceContext& Hdc(); // the surface's own context (persistent)
+    DeviceContext GetDC(); // a window context of the surface
+    const std::shared_ptr<Bitmap>& SurfaceBitmap() const { return bitmap_; }
+    Form& Parent() const { return parent_; }
+    void Refresh(); // raises Paint
+
+    Event<> Paint;
+    MouseEvent MouseDown;
+    MouseEvent MouseMove;
+    MouseEvent MouseUp;
+
+private:
+    Form& parent_;
+    std::int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    bool visible_ = true;
+    COLORREF backColor_ = 0x00C0C0C0;
+    COLORREF foreColor_ = 0;
+    PicturePtr picture_;
+    std::shared_ptr<Bitmap> bitmap_ = std::make_shared<Bitmap>();
+    std::unique_ptr<DeviceContext> hdc_;
+};
+
+// A transparent label: its caption centred and word-wrapped in its rectangle, in its font and colour.
+class Label {
+public:
+    explicit Label(Form& parent);
+    ~Label();
+    Label(const Label&) = delete;
+    Label& operator=(const Label&) = delete;
+
+    void Move(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
+    Rect Bounds() const { return {left_, top_, left_ + width_, top_ + height_}; }
+    void SetCaption(std::string caption);
+    const std::string& Caption() const { return caption_; }
+    void SetFont(const StdFont& font);
+    const StdFont& Font() const { return font_; }
+    void SetForeColor(COLORREF color);
+    COLORREF ForeColor() const { return foreColor_; }
+    void SetVisible(bool visible);
+    bool Visible() const { return visible_; }
+
+    void DrawOnto(DeviceContext& dc) const; // used by the compositor
+
+private:
+    Form& parent_;
+    std::int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    std::string caption_;
+    StdFont font_{};
+    COLORREF foreColor_ = 0;
+    bool visible_ = true;
+};
+
+} // namespace platform

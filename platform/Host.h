@@ -1,0 +1,69 @@
+#pragma once
+// What a host supplies to the forms layer: windows to present composed frames in, input events with a
+// deadline, a millisecond clock, sound output, pointer shapes and the screen's size. Everything above
+// this interface is the same on a real desktop and in tests.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/Bitmap.h"
+#include "platform/Geometry.h"
+
+namespace platform {
+
+using WindowId = std::uint32_t; // 0 is no window
+
+struct WindowSpec {
+    std::string caption;
+    std::int32_t outerWidth = 0;  // screen pixels, frame included
+    std::int32_t outerHeight = 0;
+    bool borderless = false;      // no decorations; opens centred on the screen
+    WindowId owner = 0;           // a modal window's owner
+};
+
+struct HostEvent {
+    enum class Kind { MouseDown, MouseUp, MouseMove, CloseRequest, Expose };
+    Kind kind = Kind::MouseMove;
+    WindowId window = 0;
+    std::int16_t button = 0; // MouseDown/MouseUp: the button that changed (1 left, 2 right, 4 middle);
+                             // MouseMove: the mask of buttons held
+    std::int16_t shift = 0;
+    float x = 0;             // client pixels of the top-level window
+    float y = 0;
+};
+
+enum class PointerShape : std::int16_t { Default = 0, Hourglass = 11, Custom = 99 };
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    virtual WindowId CreateWindow(const WindowSpec& spec) = 0; // created hidden
+    virtual void DestroyWindow(WindowId window) = 0;
+    virtual void SetOuterSize(WindowId window, std::int32_t width, std::int32_t height) = 0;
+    virtual Size ClientSize(WindowId window) = 0;
+    virtual void ShowWindow(WindowId window, bool visible) = 0;
+    virtual void SetCaption(WindowId window, const std::string& caption) = 0;
+    virtual void Present(WindowId window, const Bitmap& clientArea) = 0;
+    virtual void CaptureMouse(WindowId window, bool capture) = 0;
+
+    // The next input event, waiting at most until the deadline on NowMs()'s clock (a deadline in the past
+    // only polls; none waits for ever). nullopt when the deadline passed first.
+    virtual std::optional<HostEvent> WaitEvent(std::optional<std::uint64_t> deadlineMs) = 0;
+    virtual std::uint64_t NowMs() = 0;                 // monotonic milliseconds
+    virtual std::uint32_t TickCount() = 0;             // system tick count, 32 bits, wrapping
+    virtual void SleepUntil(std::uint64_t deadlineMs) = 0; // holds the thread; input waits meanwhile
+
+    // A complete RIFF WAVE from memory; a new sound stops the one playing. With wait, returns when the
+    // sound has been heard to its end. Invalid data or no audio device: nothing is heard, nothing fails.
+    virtual void PlaySound(std::span<const std::uint8_t> wave, bool wait) = 0;
+    virtual void StopSound() = 0;
+
+    virtual void SetPointer(PointerShape shape, const Bitmap* customPicture) = 0;
+    virtual Size ScreenSize() = 0;
+    virtual void ShowMessageBox(const std::string& text, const std::string& caption) = 0; // modal, OK only
+};
+
+} // namespace platform

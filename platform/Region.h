@@ -1,0 +1,30 @@
+#pragma once
+// Rectangular and polygon regions. A pixel belongs to a polygon when its centre (x + 0.5, y + 0.5) lies
+// inside by the even-odd (alternate) rule; a rectangle holds left <= x < right, top <= y < bottom.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/Geometry.h"
+
+namespace platform {
+
+class Region {
+public:
+    static Region Rectangle(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
+    // Fewer than 3 points give an empty region.
+    static Region Polygon(std::span<const Point> points);
+
+    bool Contains(std::int32_t x, std::int32_t y) const; // PtInRegion
+    bool IsEmpty() const;
+    Rect Bounds() const; // smallest rectangle holding every member pixel (right/bottom exclusive)
+
+private:
+    enum class Kind { Rectangle, Polygon };
+    Kind kind_ = Kind::Rectangle;
+    Rect rect_{};
+    std::vector<Point> points_;
+};
+
+} // namespace platform

@@ -1,0 +1,16 @@
+#include "platform/Resources.h"
+
+#include "platform/ResourceTable.h"
+
+namespace platform {
+
+std::optional<std::span<const std::uint8_t>> FindResource(std::string_view name, std::string_view type) {
+    for (const detail::ResourceEntry* e = detail::resourceTable; e->name != nullptr; ++e) {
+        if (name == e->name && type == e->type) {
+            return std::span<const std::uint8_t>(e->begin, static_cast<std::size_t>(e->end - e->begin));
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace platform
