@@ -28,6 +28,7 @@ public:
     Application& operator=(const Application&) = delete;
 
     static Application& Current(); // the living application; using none is a programming error
+    static Application* Instance(); // the living application or nullptr
 
     Host& GetHost() { return host_; }
     Screen& GetScreen() { return screen_; }
@@ -61,6 +62,7 @@ public:
     void PushModal(Form* form);
     void PopModal(Form* form);
     void PresentDirty();
+    void ForgetSurface(PictureBox* surface); // a destroyed surface loses the pointer capture
 
 private:
     void Dispatch(const HostEvent& event);
@@ -75,6 +77,7 @@ private:
     std::vector<Form*> modal_;
     PictureBox* captured_ = nullptr;
     Form* capturedForm_ = nullptr;
+    std::int16_t held_ = 0; // buttons held during the capture
     std::mt19937 random_{12345u};
 };
 

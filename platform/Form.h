@@ -111,6 +111,12 @@ private:
     std::unique_ptr<DeviceContext> hdc_;
     std::vector<PictureBox*> children_;
     std::vector<Label*> labels_;
+    WindowId owner_ = 0;      // the owner of a modal show that loads the form
+    bool unloading_ = false;
+    // Lets code that raised an event learn whether a handler destroyed this form.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    friend class PictureBox;
+    friend class Label;
 };
 
 class PictureBox {

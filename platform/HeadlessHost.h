@@ -76,6 +76,7 @@ public:
 private:
     struct Window {
         WindowSpec spec;
+        bool alive = true; // destroyed windows keep their records
         bool visible = false;
         bool captured = false;
         int frames = 0;

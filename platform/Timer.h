@@ -3,6 +3,7 @@
 // whose handler is still running (a modal window, a wait) is not raised again until it returns.
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/Event.h"
 
@@ -33,6 +34,7 @@ private:
     bool enabled_ = false;
     bool running_ = false;
     std::uint64_t nextDue_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true); // a handler may destroy its timer
 };
 
 } // namespace platform

@@ -1,0 +1,374 @@
+// Forms, child surfaces and labels. Their pixels persist in bitmaps, so a window never needs its
+// program to repaint it; Paint is raised when a window is first shown, exposed or refreshed.
+
+#include "platform/Form.h"
+
+#include <algorithm>
+
+#include "platform/Application.h"
+
+namespace platform {
+
+namespace {
+
+// A clipped opaque copy of a whole bitmap to (x, y) of another; the compositor's and the pictures' blit.
+void CopyInto(Bitmap& target, const Bitmap& source, std::int32_t x, std::int32_t y) {
+    const std::int64_t x0 = std::max<std::int64_t>(0, x);
+    const std::int64_t y0 = std::max<std::int64_t>(0, y);
+    const std::int64_t x1 = std::min<std::int64_t>(target.Width(), static_cast<std::int64_t>(x) + source.Width());
+    const std::int64_t y1 = std::min<std::int64_t>(target.Height(), static_cast<std::int64_t>(y) + source.Height());
+    if (x0 >= x1 || y0 >= y1) return;
+    for (std::int64_t row = y0; row < y1; ++row) {
+        auto from = source.Row(static_cast<std::int32_t>(row - y));
+        auto to = target.Row(static_cast<std::int32_t>(row));
+        std::copy(from.begin() + (x0 - x), from.begin() + (x1 - x), to.begin() + x0);
+    }
+}
+
+void PaintBackground(Bitmap& bitmap, COLORREF back, const PicturePtr& picture) {
+    bitmap.Fill(ToXrgb(back));
+    if (picture && picture->bitmap) CopyInto(bitmap, *picture->bitmap, 0, 0);
+}
+
+constexpr Size kDefaultOuter{320, 240};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------- Form
+
+Form::Form() : outer_(kDefaultOuter), client_(kDefaultOuter) {
+    ResetClientArea();
+    if (Application* app = Application::Instance()) app->RegisterForm(this);
+}
+
+Form::~Form() {
+    *alive_ = false;
+    Application* app = Application::Instance();
+    // No Unload event here: the derived form that would handle it is already gone.
+    if (window_ != 0 && app) app->GetHost().DestroyWindow(window_);
+    if (app) app->UnregisterForm(this);
+}
+
+void Form::SetCaption(std::string caption) {
+    caption_ = std::move(caption);
+    if (window_ != 0) Application::Current().GetHost().SetCaption(window_, caption_);
+}
+
+void Form::SetBackColor(COLORREF color) {
+    backColor_ = color;
+    ResetClientArea();
+}
+
+void Form::SetForeColor(COLORREF color) {
+    foreColor_ = color;
+    if (hdc_) hdc_->SetTextColor(foreColor_);
+}
+
+void Form::SetPicture(PicturePtr picture) {
+    picture_ = std::move(picture);
+    if (picture_ && picture_->bitmap) {
+        CopyInto(*client_bitmap_, *picture_->bitmap, 0, 0);
+        Invalidate();
+    } else {
+        ResetClientArea();
+    }
+}
+
+void Form::SetFont(const StdFont& font) {
+    font_ = font;
+    if (hdc_) hdc_->SelectFont(CreateDeviceFont(font_, hdc_->GetDeviceCaps(LOGPIXELSY)));
+}
+
+void Form::SetOuterSize(std::int32_t width, std::int32_t height) {
+    outer_ = {std::max(0, width), std::max(0, height)};
+    Size client = outer_;
+    if (window_ != 0) {
+        Host& host = Application::Current().GetHost();
+        host.SetOuterSize(window_, outer_.width, outer_.height);
+        client = host.ClientSize(window_);
+    }
+    if (client != client_) {
+        client_ = client;
+        ResetClientArea();
+    }
+}
+
+void Form::ResetClientArea() {
+    // Resized in place: the form's own context keeps targeting the same bitmap.
+    if (client_bitmap_->Width() != client_.width || client_bitmap_->Height() != client_.height) {
+        client_bitmap_->Resize(client_.width, client_.height, ToXrgb(backColor_));
+    }
+    PaintBackground(*client_bitmap_, backColor_, picture_);
+    Invalidate();
+}
+
+void Form::Load() {
+    if (window_ != 0) return;
+    Application& app = Application::Current();
+    app.RegisterForm(this);
+    Host& host = app.GetHost();
+    WindowSpec spec;
+    spec.caption = caption_;
+    spec.outerWidth = outer_.width;
+    spec.outerHeight = outer_.height;
+    spec.borderless = borderless_;
+    spec.owner = owner_;
+    window_ = host.CreateWindow(spec);
+    Size client = host.ClientSize(window_);
+    if (client != client_) {
+        client_ = client;
+        ResetClientArea();
+    }
+    LoadEvent.Raise();
+}
+
+void Form::Show() {
+    auto alive = alive_;
+    Load();
+    if (!*alive || window_ == 0) return; // unloaded by its own Load handler
+    if (!visible_) {
+        Application::Current().GetHost().ShowWindow(window_, true);
+        visible_ = true;
+        Refresh();
+        if (!*alive || window_ == 0) return;
+    }
+    Invalidate();
+    ClearDirty();
+    Application::Current().GetHost().Present(window_, Compose());
+}
+
+void Form::ShowModal(Form& owner) {
+    auto alive = alive_;
+    Application& app = Application::Current();
+    if (window_ == 0) owner_ = owner.Window();
+    Show();
+    if (!*alive || window_ == 0) return;
+
+    struct ModalScope {
+        Application& app;
+        Form* form;
+        std::shared_ptr<bool> alive;
+        ~ModalScope() {
+            if (*alive) app.PopModal(form);
+        }
+    } scope{app, this, alive};
+    app.PushModal(this);
+    app.RunUntil(std::nullopt, [this, alive] { return !*alive || window_ == 0; });
+}
+
+void Form::Unload() {
+    if (window_ == 0 || unloading_) return;
+    unloading_ = true;
+    auto alive = alive_;
+    Event<> handlers = UnloadEvent;
+    handlers.Raise();
+    if (!*alive) return;
+    unloading_ = false;
+    if (window_ == 0) return;
+    Application::Current().GetHost().DestroyWindow(window_);
+    window_ = 0;
+    visible_ = false;
+    owner_ = 0;
+}
+
+DeviceContext& Form::Hdc() {
+    if (!hdc_) {
+        hdc_ = std::make_unique<DeviceContext>(client_bitmap_);
+        PrepareContext(*hdc_);
+    }
+    // Whoever asks for the context is about to draw.
+    Invalidate();
+    return *hdc_;
+}
+
+DeviceContext Form::GetDC() {
+    return DeviceContext(client_bitmap_, 96, 96, [this, alive = alive_] {
+        if (*alive) Invalidate();
+    });
+}
+
+void Form::PrepareContext(DeviceContext& dc) const {
+    dc.SelectFont(CreateDeviceFont(font_, dc.GetDeviceCaps(LOGPIXELSY)));
+    dc.SetTextColor(foreColor_);
+    dc.SetBkMode(BackgroundMode::Transparent);
+}
+
+void Form::Refresh() {
+    auto alive = alive_;
+    Invalidate();
+    Event<> own = Paint;
+    own.Raise();
+    if (!*alive) return;
+    auto children = children_;
+    for (PictureBox* child : children) {
+        // A handler may have removed or hidden a surface meanwhile.
+        if (std::find(children_.begin(), children_.end(), child) == children_.end() || !child->Visible()) continue;
+        Event<> paint = child->Paint;
+        paint.Raise();
+        if (!*alive) return;
+    }
+}
+
+void Form::Invalidate() { dirty_ = true; }
+
+void Form::AddChild(PictureBox* child) {
+    children_.push_back(child);
+    Invalidate();
+}
+
+void Form::RemoveChild(PictureBox* child) {
+    std::erase(children_, child);
+    Invalidate();
+}
+
+void Form::AddLabel(Label* label) {
+    labels_.push_back(label);
+    Invalidate();
+}
+
+void Form::RemoveLabel(Label* label) {
+    std::erase(labels_, label);
+    Invalidate();
+}
+
+Bitmap Form::Compose() const {
+    auto frame = std::make_shared<Bitmap>(*client_bitmap_);
+    bool anyLabel = std::any_of(labels_.begin(), labels_.end(), [](const Label* l) { return l->Visible(); });
+    if (anyLabel) {
+        DeviceContext dc(frame);
+        for (const Label* label : labels_) label->DrawOnto(dc);
+    }
+    for (const PictureBox* child : children_) {
+        if (child->Visible()) CopyInto(*frame, *child->SurfaceBitmap(), child->Left(), child->Top());
+    }
+    return std::move(*frame);
+}
+
+// ---------------------------------------------------------------------------------------- PictureBox
+
+PictureBox::PictureBox(Form& parent) : parent_(parent) { parent_.AddChild(this); }
+
+PictureBox::~PictureBox() {
+    if (Application* app = Application::Instance()) app->ForgetSurface(this);
+    parent_.RemoveChild(this);
+}
+
+void PictureBox::Move(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
+    width = std::max(0, width);
+    height = std::max(0, height);
+    left_ = left;
+    top_ = top;
+    if (width != width_ || height != height_) {
+        width_ = width;
+        height_ = height;
+        bitmap_->Resize(width_, height_, ToXrgb(backColor_));
+        bitmap_->Fill(ToXrgb(backColor_));
+    }
+    parent_.Invalidate();
+}
+
+void PictureBox::SetVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    parent_.Invalidate();
+}
+
+void PictureBox::SetBackColor(COLORREF color) {
+    backColor_ = color;
+    PaintBackground(*bitmap_, backColor_, picture_);
+    if (visible_) parent_.Invalidate();
+}
+
+void PictureBox::SetForeColor(COLORREF color) {
+    foreColor_ = color;
+    if (hdc_) hdc_->SetTextColor(foreColor_);
+}
+
+void PictureBox::SetPicture(PicturePtr picture) {
+    picture_ = std::move(picture);
+    if (picture_ && picture_->bitmap && width_ == 0 && height_ == 0) {
+        // A surface that was never sized takes its picture's size, so a hidden surface can serve as
+        // the source of block copies of the whole picture.
+        width_ = picture_->bitmap->Width();
+        height_ = picture_->bitmap->Height();
+        bitmap_->Resize(width_, height_, ToXrgb(backColor_));
+    }
+    if (picture_ && picture_->bitmap) {
+        CopyInto(*bitmap_, *picture_->bitmap, 0, 0);
+    } else {
+        bitmap_->Fill(ToXrgb(backColor_));
+    }
+    if (visible_) parent_.Invalidate();
+}
+
+DeviceContext& PictureBox::Hdc() {
+    if (!hdc_) {
+        hdc_ = std::make_unique<DeviceContext>(bitmap_);
+        hdc_->SelectFont(CreateDeviceFont(StdFont{}, hdc_->GetDeviceCaps(LOGPIXELSY)));
+        hdc_->SetTextColor(foreColor_);
+        hdc_->SetBkMode(BackgroundMode::Transparent);
+    }
+    parent_.Invalidate();
+    return *hdc_;
+}
+
+DeviceContext PictureBox::GetDC() {
+    return DeviceContext(bitmap_, 96, 96, [&parent = parent_, alive = parent_.alive_] {
+        if (*alive) parent.Invalidate();
+    });
+}
+
+void PictureBox::Refresh() {
+    parent_.Invalidate();
+    Event<> paint = Paint;
+    paint.Raise();
+}
+
+// --------------------------------------------------------------------------------------------- Label
+
+Label::Label(Form& parent) : parent_(parent) { parent_.AddLabel(this); }
+
+Label::~Label() { parent_.RemoveLabel(this); }
+
+void Label::Move(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
+    left_ = left;
+    top_ = top;
+    width_ = std::max(0, width);
+    height_ = std::max(0, height);
+    parent_.Invalidate();
+}
+
+void Label::SetCaption(std::string caption) {
+    if (caption == caption_) return;
+    caption_ = std::move(caption);
+    parent_.Invalidate();
+}
+
+void Label::SetFont(const StdFont& font) {
+    font_ = font;
+    parent_.Invalidate();
+}
+
+void Label::SetForeColor(COLORREF color) {
+    foreColor_ = color;
+    parent_.Invalidate();
+}
+
+void Label::SetVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    parent_.Invalidate();
+}
+
+void Label::DrawOnto(DeviceContext& dc) const {
+    if (!visible_ || caption_.empty() || width_ == 0 || height_ == 0) return;
+    DeviceFontPtr previousFont = dc.SelectFont(CreateDeviceFont(font_, dc.GetDeviceCaps(LOGPIXELSY)));
+    COLORREF previousColor = dc.SetTextColor(foreColor_);
+    BackgroundMode previousMode = dc.SetBkMode(BackgroundMode::Transparent);
+    dc.DrawText(caption_, Bounds(), DT_CENTER | DT_WORDBREAK);
+    dc.SetBkMode(previousMode);
+    dc.SetTextColor(previousColor);
+    dc.SelectFont(std::move(previousFont));
+}
+
+} // namespace platform

@@ -1,0 +1,156 @@
+// The test host. Its clock stands still while the program computes and jumps when the program waits,
+// so timed behaviour is exact and takes no real time.
+
+#include "platform/HeadlessHost.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/Wave.h"
+
+namespace platform {
+
+HeadlessHost::HeadlessHost(HeadlessOptions options) : options_(options) {}
+
+void HeadlessHost::ScheduleEvent(std::uint64_t atMs, HostEvent event) {
+    Scheduled entry{atMs, seq_++, event};
+    auto it = std::upper_bound(queue_.begin(), queue_.end(), entry, [](const Scheduled& a, const Scheduled& b) {
+        return a.at != b.at ? a.at < b.at : a.seq < b.seq;
+    });
+    queue_.insert(it, entry);
+}
+
+const Bitmap* HeadlessHost::LastFrame(WindowId window) const {
+    auto it = windows_.find(window);
+    return it != windows_.end() && it->second.last ? &*it->second.last : nullptr;
+}
+
+int HeadlessHost::FrameCount(WindowId window) const {
+    auto it = windows_.find(window);
+    return it != windows_.end() ? it->second.frames : 0;
+}
+
+bool HeadlessHost::Captured(WindowId window) const {
+    auto it = windows_.find(window);
+    return it != windows_.end() && it->second.alive && it->second.captured;
+}
+
+std::vector<WindowId> HeadlessHost::Windows() const {
+    std::vector<WindowId> live;
+    for (const auto& [id, w] : windows_) {
+        if (w.alive) live.push_back(id);
+    }
+    return live; // ids grow, so the map's order is the creation order
+}
+
+bool HeadlessHost::IsVisible(WindowId window) const {
+    auto it = windows_.find(window);
+    return it != windows_.end() && it->second.alive && it->second.visible;
+}
+
+const WindowSpec* HeadlessHost::Spec(WindowId window) const {
+    auto it = windows_.find(window);
+    return it != windows_.end() ? &it->second.spec : nullptr;
+}
+
+WindowId HeadlessHost::CreateWindow(const WindowSpec& spec) {
+    WindowId id = nextId_++;
+    windows_[id].spec = spec;
+    return id;
+}
+
+void HeadlessHost::DestroyWindow(WindowId window) {
+    auto it = windows_.find(window);
+    if (it == windows_.end()) return;
+    it->second.alive = false;
+    it->second.visible = false;
+    it->second.captured = false;
+}
+
+void HeadlessHost::SetOuterSize(WindowId window, std::int32_t width, std::int32_t height) {
+    auto it = windows_.find(window);
+    if (it == windows_.end() || !it->second.alive) return;
+    it->second.spec.outerWidth = width;
+    it->second.spec.outerHeight = height;
+}
+
+Size HeadlessHost::ClientSize(WindowId window) {
+    auto it = windows_.find(window);
+    if (it == windows_.end()) return {};
+    const WindowSpec& spec = it->second.spec;
+    if (spec.borderless) return {spec.outerWidth, spec.outerHeight};
+    return {std::max(0, spec.outerWidth - options_.frameWidth), std::max(0, spec.outerHeight - options_.frameHeight)};
+}
+
+void HeadlessHost::ShowWindow(WindowId window, bool visible) {
+    auto it = windows_.find(window);
+    if (it != windows_.end() && it->second.alive) it->second.visible = visible;
+}
+
+void HeadlessHost::SetCaption(WindowId window, const std::string& caption) {
+    auto it = windows_.find(window);
+    if (it != windows_.end() && it->second.alive) it->second.spec.caption = caption;
+}
+
+void HeadlessHost::Present(WindowId window, const Bitmap& clientArea) {
+    auto it = windows_.find(window);
+    if (it == windows_.end() || !it->second.alive) return;
+    ++it->second.frames;
+    it->second.last = clientArea;
+}
+
+void HeadlessHost::CaptureMouse(WindowId window, bool capture) {
+    auto it = windows_.find(window);
+    if (it != windows_.end() && it->second.alive) it->second.captured = capture;
+}
+
+std::optional<HostEvent> HeadlessHost::WaitEvent(std::optional<std::uint64_t> deadlineMs) {
+    if (!queue_.empty() && (queue_.front().at <= now_ || !deadlineMs || queue_.front().at <= *deadlineMs)) {
+        now_ = std::max(now_, queue_.front().at);
+        HostEvent event = queue_.front().event;
+        queue_.pop_front();
+        return event;
+    }
+    if (!deadlineMs) {
+        // On a desktop this would wait for the user; here nobody will ever come.
+        throw std::logic_error("headless host: waiting for input with no deadline and nothing scripted");
+    }
+    now_ = std::max(now_, *deadlineMs);
+    return std::nullopt;
+}
+
+std::uint32_t HeadlessHost::TickCount() { return static_cast<std::uint32_t>(options_.startTick + now_); }
+
+void HeadlessHost::SleepUntil(std::uint64_t deadlineMs) { now_ = std::max(now_, deadlineMs); }
+
+void HeadlessHost::PlaySound(std::span<const std::uint8_t> wave, bool wait) {
+    StopSound();
+    RecordedSound sound;
+    sound.bytes = wave.size();
+    sound.wait = wait;
+    sound.startMs = now_;
+    if (auto info = ParseWave(wave)) {
+        sound.valid = true;
+        // Rounded up: the call returns only once the last sample has been heard.
+        sound.lengthMs = (static_cast<std::uint64_t>(info->Frames()) * 1000u + info->sampleRate - 1) / info->sampleRate;
+    }
+    sounds_.push_back(sound);
+    if (wait && sound.valid) now_ += sound.lengthMs;
+}
+
+void HeadlessHost::StopSound() {
+    if (sounds_.empty()) return;
+    RecordedSound& last = sounds_.back();
+    if (last.valid && !last.stoppedMs && last.startMs + last.lengthMs > now_) last.stoppedMs = now_;
+}
+
+void HeadlessHost::SetPointer(PointerShape shape, const Bitmap* /*customPicture*/) {
+    pointer_ = shape;
+    pointerHistory_.push_back(shape);
+}
+
+void HeadlessHost::ShowMessageBox(const std::string& text, const std::string& caption) {
+    messages_.emplace_back(text, caption);
+}
+
+} // namespace platform
