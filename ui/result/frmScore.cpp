@@ -1,0 +1,55 @@
+#include "ui/result/frmScore.h"
+
+#include "platform/Picture.h"
+#include "ui/buttons/MultiBoton2.h"
+
+namespace {
+
+// Stand-ins of the artwork's sizes for a build without it.
+platform::PicturePtr Imagen(std::string_view nombre) {
+    if (auto p = platform::LoadResPicture(nombre)) return p;
+    if (nombre == "FONDOSCORE") return platform::PictureFromBitmap(platform::Bitmap(590, 307, 0x1E5A28));
+    platform::Bitmap caras(38, 33, 0x1E5A28);
+    for (int y = 8; y < 25; ++y) {
+        caras.SetPixel(2 + y - 8 + 0, y, 0x9ACD32);
+        caras.SetPixel(19 + 2 + y - 8, y, 0xFFFFFF);
+    }
+    return platform::PictureFromBitmap(std::move(caras));
+}
+
+} // namespace
+
+frmScore::frmScore(const platform::Form& principal) : lbMsg(*this), principal_(principal) {
+    SetCaption("Form1");
+    SetBorderless(true);
+    SetOuterSize(590, 307);
+    SetPicture(Imagen("FONDOSCORE"));
+    SetForeColor(0x00FFFFFF);
+    lbMsg.Move(152, 112, 257, 121);
+    lbMsg.SetForeColor(0x00FFFFFF);
+    lbMsg.SetCaption("");
+    imgMB_ = Imagen("CERRAR");
+    subs_[0] = LoadEvent.Subscribe([this] { Form_Load(); });
+    subs_[1] = Paint.Subscribe([this] { Form_Paint(); });
+    Form_Initialize();
+}
+
+frmScore::~frmScore() = default;
+
+void frmScore::Form_Initialize() {
+    MB_ = std::make_unique<MultiBoton2>();
+    subs_[2] = MB_->BotonAbajo.Subscribe([this](int16_t id) { MB_BotonAbajo(id); });
+}
+
+void frmScore::Form_Load() {
+    platform::StdFont fuente = lbMsg.Font();
+    fuente.Name = principal_.Font().Name;
+    fuente.Size = 24;
+    lbMsg.SetFont(fuente);
+    MB_->Inicializar(*this, 464, 96, imgMB_, "01");
+    MB_->AñadirBotonUnico(true, false, "", "");
+}
+
+void frmScore::Form_Paint() { MB_->Pintar(); }
+
+void frmScore::MB_BotonAbajo(int16_t /*IdBoton*/) { Unload(); }

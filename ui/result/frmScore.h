@@ -1,0 +1,31 @@
+// The result window: a borderless picture with the outcome written in its middle and a skinned close
+// button; shown modally over the main window, it closes with its button.
+#pragma once
+
+#include <memory>
+
+#include "platform/Form.h"
+
+class MultiBoton2;
+
+class frmScore : public platform::Form {
+public:
+    // principal: the main window, whose font the message takes.
+    explicit frmScore(const platform::Form& principal);
+    ~frmScore() override;
+
+    void Form_Initialize();
+    void Form_Load();
+    void Form_Paint();
+    void MB_BotonAbajo(int16_t IdBoton);
+
+    platform::Label lbMsg;
+    MultiBoton2& MB() { return *MB_; }
+    const platform::PicturePtr& imgMB() const { return imgMB_; }
+
+private:
+    const platform::Form& principal_;
+    platform::PicturePtr imgMB_;
+    std::unique_ptr<MultiBoton2> MB_;
+    platform::Subscription subs_[3];
+};
