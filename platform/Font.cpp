@@ -1,0 +1,208 @@
+// Device fonts: a logical description resolved to a face file and opened with SDL2_ttf at a pixel size.
+// Opened files are shared between device fonts of the same file, size and style. A device font looks its
+// face up again when the set of fonts has changed, so a face installed later is used at once.
+
+#include "platform/Font.h"
+
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+
+#include "platform/FontRaster.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int defaultEmPixels = 16;
+// Larger requests are drawn at this size: a glyph line of a bigger font would be a frightful buffer.
+constexpr int largestEmPixels = 2048;
+constexpr std::size_t cachedLinesPerFont = 64;
+
+using TtfPtr = std::shared_ptr<TTF_Font>;
+
+bool TtfReady() {
+    // TTF needs no SDL video: it only rasterises into software surfaces.
+    static const bool ready = TTF_WasInit() > 0 || TTF_Init() == 0;
+    return ready;
+}
+
+std::map<std::tuple<std::string, int, int, int>, TtfPtr>& OpenFonts() {
+    static std::map<std::tuple<std::string, int, int, int>, TtfPtr> open;
+    return open;
+}
+
+TtfPtr OpenFont(const std::string& file, int index, int emPixels, int style) {
+    if (file.empty() || !TtfReady()) return nullptr;
+    auto key = std::make_tuple(file, index, emPixels, style);
+    auto& open = OpenFonts();
+    if (auto it = open.find(key); it != open.end()) return it->second;
+    // At 72 dots per inch a size in points is a size in pixels: the em square is emPixels tall.
+    TTF_Font* font = TTF_OpenFontIndexDPI(file.c_str(), emPixels, index, 72, 72);
+    if (font == nullptr) return nullptr;
+    TTF_SetFontStyle(font, style);
+    TtfPtr shared(font, TTF_CloseFont);
+    open.emplace(std::move(key), shared);
+    return shared;
+}
+
+int EmPixelsFor(std::int32_t height, const detail::FaceMatch& face, int style) {
+    if (height == 0) return defaultEmPixels;
+    const std::int64_t magnitude = std::llabs(std::int64_t{height});
+    const int requested = static_cast<int>(std::min<std::int64_t>(magnitude, largestEmPixels));
+    if (height < 0) return requested;
+    // A positive height is the cell (ascent plus descent): scale the em so the face's cell fits it.
+    TtfPtr probe = OpenFont(face.file, face.index, requested, style);
+    if (!probe) return requested;
+    const int cell = TTF_FontHeight(probe.get());
+    if (cell <= 0) return requested;
+    const double em = std::floor(double(requested) * requested / cell + 0.5);
+    return static_cast<int>(std::clamp(em, 1.0, double(largestEmPixels)));
+}
+
+} // namespace
+
+class DeviceFont {
+public:
+    explicit DeviceFont(LogFont description) : description_(std::move(description)) {}
+
+    const LogFont& Description() const { return description_; }
+    const std::string& File() const {
+        Refresh();
+        return file_;
+    }
+    TTF_Font* Ttf() const {
+        Refresh();
+        return ttf_.get();
+    }
+    int EmPixels() const {
+        Refresh();
+        return emPixels_;
+    }
+
+    std::shared_ptr<const detail::TextMask> CachedLine(std::string_view text) const {
+        Refresh();
+        auto it = lines_.find(std::string(text));
+        return it == lines_.end() ? nullptr : it->second;
+    }
+    void RememberLine(std::string_view text, std::shared_ptr<const detail::TextMask> mask) const {
+        if (lines_.size() >= cachedLinesPerFont) lines_.clear();
+        lines_.emplace(std::string(text), std::move(mask));
+    }
+
+private:
+    void Refresh() const {
+        const std::uint64_t epoch = detail::LookupEpoch();
+        if (epoch == epoch_) return;
+        epoch_ = epoch;
+        const bool bold = description_.weight >= 600;
+        const bool italic = description_.italic;
+        const detail::FaceMatch face = detail::MatchFace(description_.faceName, bold, italic);
+        int style = TTF_STYLE_NORMAL;
+        if (bold && !face.bold) style |= TTF_STYLE_BOLD;
+        if (italic && !face.italic) style |= TTF_STYLE_ITALIC;
+        if (description_.underline) style |= TTF_STYLE_UNDERLINE;
+        if (description_.strikeOut) style |= TTF_STYLE_STRIKETHROUGH;
+        emPixels_ = EmPixelsFor(description_.height, face, style);
+        file_ = face.file;
+        ttf_ = OpenFont(face.file, face.index, emPixels_, style);
+        lines_.clear();
+    }
+
+    LogFont description_;
+    mutable std::uint64_t epoch_ = 0;
+    mutable std::string file_;
+    mutable TtfPtr ttf_;
+    mutable int emPixels_ = defaultEmPixels;
+    mutable std::unordered_map<std::string, std::shared_ptr<const detail::TextMask>> lines_;
+};
+
+DeviceFontPtr CreateDeviceFont(const LogFont& description) {
+    auto font = std::make_shared<const DeviceFont>(description);
+    font->File(); // resolve now, so that the file is known from the start
+    return font;
+}
+
+DeviceFontPtr CreateDeviceFont(const StdFont& font, int dpiY) {
+    const double pixels = std::nearbyint(double(font.Size) * dpiY / 72.0);
+    const double limit = std::numeric_limits<std::int32_t>::max();
+    LogFont description;
+    description.height = -static_cast<std::int32_t>(std::clamp(std::isnan(pixels) ? 0.0 : pixels, -limit, limit));
+    description.weight = font.Bold ? 700 : font.Weight;
+    description.italic = font.Italic;
+    description.underline = font.Underline;
+    description.strikeOut = font.Strikethrough;
+    description.faceName = font.Name;
+    return CreateDeviceFont(description);
+}
+
+const LogFont& DescriptionOf(const DeviceFont& font) { return font.Description(); }
+const std::string& FileOf(const DeviceFont& font) { return font.File(); }
+
+namespace detail {
+
+std::int32_t LineHeight(const DeviceFont& font) {
+    TTF_Font* ttf = font.Ttf();
+    return ttf != nullptr ? TTF_FontHeight(ttf) : font.EmPixels();
+}
+
+Size MeasureLine(const DeviceFont& font, std::string_view text) {
+    const std::int32_t height = LineHeight(font);
+    TTF_Font* ttf = font.Ttf();
+    const std::string line(text.substr(0, text.find('\0')));
+    if (ttf == nullptr || line.empty()) return {0, height};
+    int w = 0;
+    int h = 0;
+    if (TTF_SizeUTF8(ttf, line.c_str(), &w, &h) != 0) return {0, height};
+    return {w, height};
+}
+
+std::shared_ptr<const TextMask> RenderLine(const DeviceFont& font, std::string_view text) {
+    const std::string line(text.substr(0, text.find('\0')));
+    if (auto cached = font.CachedLine(line)) return cached;
+    auto mask = std::make_shared<TextMask>();
+    mask->height = LineHeight(font);
+    TTF_Font* ttf = font.Ttf();
+    SDL_Surface* surface = nullptr;
+    if (ttf != nullptr && !line.empty()) surface = TTF_RenderUTF8_Blended(ttf, line.c_str(), SDL_Color{255, 255, 255, 255});
+    if (surface != nullptr) {
+        // Blended output is ARGB8888 whatever the colour: the alpha byte is the glyph coverage.
+        mask->width = surface->w;
+        mask->height = surface->h;
+        mask->alpha.resize(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h));
+        SDL_LockSurface(surface);
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                                     static_cast<std::ptrdiff_t>(y) * surface->pitch);
+            for (int x = 0; x < surface->w; ++x) {
+                mask->alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(surface->w) + static_cast<std::size_t>(x)] =
+                    static_cast<std::uint8_t>(row[x] >> 24);
+            }
+        }
+        SDL_UnlockSurface(surface);
+        SDL_FreeSurface(surface);
+    }
+    font.RememberLine(line, mask);
+    return mask;
+}
+
+const DeviceFontPtr& DefaultDeviceFont() {
+    static const DeviceFontPtr font = [] {
+        LogFont description;
+        description.faceName = "MS Sans Serif";
+        return CreateDeviceFont(description);
+    }();
+    return font;
+}
+
+void DropOpenFonts() { OpenFonts().clear(); }
+
+} // namespace detail
+
+} // namespace platform

@@ -1,0 +1,150 @@
+// Face lookup: the platform's substitutes table, then fontconfig's best match in its current
+// configuration, so that application fonts registered at run time are found by name at once.
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "platform/FontRaster.h"
+#include "platform/FontSystem.h"
+
+namespace platform {
+
+namespace {
+
+std::string Folded(std::string_view face) {
+    std::string s(face);
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+std::map<std::string, std::string>& Substitutes() {
+    static std::map<std::string, std::string> table{
+        {Folded("OzHandicraft BT"), "Comic Neue"},
+        {Folded("Arial"), "Liberation Sans"},
+        {Folded("MS Sans Serif"), "DejaVu Sans"},
+    };
+    return table;
+}
+
+std::uint64_t& Generation() {
+    static std::uint64_t generation = 0;
+    return generation;
+}
+
+struct MatchCache {
+    std::uint64_t epoch = 0;
+    std::map<std::tuple<std::string, bool, bool>, detail::FaceMatch> entries;
+};
+
+MatchCache& Matches() {
+    static MatchCache cache;
+    return cache;
+}
+
+std::string StringOf(FcPattern* pattern, const char* object) {
+    FcChar8* value = nullptr;
+    if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || value == nullptr) return {};
+    return reinterpret_cast<const char*>(value);
+}
+
+int IntegerOf(FcPattern* pattern, const char* object, int fallback) {
+    int value = fallback;
+    if (FcPatternGetInteger(pattern, object, 0, &value) != FcResultMatch) return fallback;
+    return value;
+}
+
+detail::FaceMatch AskFontconfig(const std::string& family, bool bold, bool italic) {
+    detail::FaceMatch found;
+    FcConfig* config = FcConfigGetCurrent();
+    FcPattern* pattern = FcPatternCreate();
+    if (pattern == nullptr) return found;
+    if (!family.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (match == nullptr) return found;
+    found.file = StringOf(match, FC_FILE);
+    found.index = IntegerOf(match, FC_INDEX, 0);
+    // A face a little lighter than bold (semibold) still counts as the bold face of its family.
+    found.bold = IntegerOf(match, FC_WEIGHT, FC_WEIGHT_REGULAR) >= FC_WEIGHT_DEMIBOLD;
+    found.italic = IntegerOf(match, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN;
+    FcPatternDestroy(match);
+    return found;
+}
+
+} // namespace
+
+namespace fonts {
+
+void SetSubstitute(std::string_view face, std::string_view family) {
+    Substitutes()[Folded(face)] = std::string(family);
+    ++Generation();
+}
+
+std::string SubstituteFor(std::string_view face) {
+    const auto& table = Substitutes();
+    const auto it = table.find(Folded(face));
+    return it == table.end() ? std::string(face) : it->second;
+}
+
+std::string ResolveFaceFile(std::string_view face, bool bold, bool italic) {
+    return detail::MatchFace(face, bold, italic).file;
+}
+
+void InvalidateFontCache() {
+    ++Generation();
+    Matches().entries.clear();
+    detail::DropOpenFonts();
+}
+
+} // namespace fonts
+
+namespace detail {
+
+std::uint64_t LookupEpoch() {
+    struct Seen {
+        FcConfig* config = nullptr;
+        int applicationFonts = -1;
+        std::uint64_t generation = 0;
+        std::uint64_t epoch = 0;
+    };
+    static Seen seen;
+    FcConfig* config = FcConfigGetCurrent();
+    FcFontSet* application = config != nullptr ? FcConfigGetFonts(config, FcSetApplication) : nullptr;
+    const int count = application != nullptr ? application->nfont : 0;
+    if (config != seen.config || count != seen.applicationFonts || Generation() != seen.generation || seen.epoch == 0) {
+        seen = {config, count, Generation(), seen.epoch + 1};
+    }
+    return seen.epoch;
+}
+
+FaceMatch MatchFace(std::string_view face, bool bold, bool italic) {
+    MatchCache& cache = Matches();
+    const std::uint64_t epoch = LookupEpoch();
+    if (cache.epoch != epoch) {
+        cache.entries.clear();
+        cache.epoch = epoch;
+    }
+    auto key = std::make_tuple(Folded(face), bold, italic);
+    if (auto it = cache.entries.find(key); it != cache.entries.end()) return it->second;
+    FaceMatch found = AskFontconfig(fonts::SubstituteFor(face), bold, italic);
+    // A face that fontconfig cannot match at all (an odd name pattern) still gets the default face.
+    if (found.file.empty()) found = AskFontconfig("sans-serif", bold, italic);
+    if (found.file.empty()) found = AskFontconfig("", bold, italic);
+    cache.entries.emplace(std::move(key), found);
+    return found;
+}
+
+} // namespace detail
+
+} // namespace platform

@@ -1,0 +1,121 @@
+// Rectangular and polygon regions. Polygon membership is decided exactly in integer arithmetic: a pixel
+// centre never lies on a vertex's row, and a centre that falls exactly on a slanted edge belongs to the
+// pixel on the edge's right, so shared edges of touching polygons claim each pixel once.
+
+#include "platform/Region.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace platform {
+
+namespace {
+
+// Products of 33-bit differences need more than 64 bits.
+__extension__ typedef __int128 Wide;
+
+// Polygons taller than this get their vertex box as bounds instead of a row-by-row scan.
+constexpr std::int64_t exactBoundsRows = 1 << 16;
+
+bool Crosses(const Point& a, const Point& b, std::int32_t y) { return (a.y > y) != (b.y > y); }
+
+// For an edge that crosses the centre line of row y: the first column whose centre lies right of (or on)
+// the crossing. The edge counts for the pixels of the row left of that column.
+std::int64_t CrossingColumn(const Point& a, const Point& b, std::int32_t y) {
+    Wide den = 2 * (Wide{b.y} - a.y);
+    Wide num = (2 * (Wide{y} - a.y) + 1) * (Wide{b.x} - a.x);
+    if (den < 0) {
+        den = -den;
+        num = -num;
+    }
+    // ceil(X - 1/2) with X = a.x + num / den.
+    const Wide top = 2 * Wide{a.x} * den + 2 * num - den;
+    const Wide bottom = 2 * den;
+    Wide q = top / bottom;
+    if (top % bottom != 0 && top > 0) ++q;
+    return static_cast<std::int64_t>(q);
+}
+
+bool InsidePolygon(const std::vector<Point>& points, std::int32_t x, std::int32_t y) {
+    bool inside = false;
+    for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+        if (Crosses(points[j], points[i], y) && CrossingColumn(points[j], points[i], y) > x) inside = !inside;
+    }
+    return inside;
+}
+
+Rect VertexBox(const std::vector<Point>& points) {
+    Rect box{std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max(),
+             std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min()};
+    for (const Point& p : points) {
+        box.left = std::min(box.left, p.x);
+        box.top = std::min(box.top, p.y);
+        box.right = std::max(box.right, p.x);
+        box.bottom = std::max(box.bottom, p.y);
+    }
+    return box;
+}
+
+// Member pixels can only lie in the vertex box; scan its rows for the exact extent.
+Rect PolygonBounds(const std::vector<Point>& points) {
+    const Rect box = VertexBox(points);
+    if (std::int64_t{box.bottom} - box.top > exactBoundsRows) return box;
+    std::int64_t left = std::numeric_limits<std::int64_t>::max();
+    std::int64_t right = std::numeric_limits<std::int64_t>::min();
+    std::int64_t top = 0;
+    std::int64_t bottom = 0;
+    bool any = false;
+    std::vector<std::int64_t> columns;
+    for (std::int64_t row = box.top; row < box.bottom; ++row) {
+        const auto y = static_cast<std::int32_t>(row);
+        columns.clear();
+        for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+            if (Crosses(points[j], points[i], y)) columns.push_back(CrossingColumn(points[j], points[i], y));
+        }
+        std::sort(columns.begin(), columns.end());
+        for (std::size_t k = 0; k + 1 < columns.size(); k += 2) {
+            if (columns[k] >= columns[k + 1]) continue;
+            left = std::min(left, columns[k]);
+            right = std::max(right, columns[k + 1]);
+            if (!any) top = row;
+            bottom = row + 1;
+            any = true;
+        }
+    }
+    if (!any) return {};
+    // The crossings of integer vertices lie within the vertex box, so these fit.
+    return {static_cast<std::int32_t>(std::max<std::int64_t>(left, box.left)), static_cast<std::int32_t>(top),
+            static_cast<std::int32_t>(std::min<std::int64_t>(right, box.right)), static_cast<std::int32_t>(bottom)};
+}
+
+} // namespace
+
+Region Region::Rectangle(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+    Region r;
+    r.kind_ = Kind::Rectangle;
+    r.rect_ = {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+    if (r.rect_.left == r.rect_.right || r.rect_.top == r.rect_.bottom) r.rect_ = {};
+    return r;
+}
+
+Region Region::Polygon(std::span<const Point> points) {
+    if (points.size() < 3) return Rectangle(0, 0, 0, 0);
+    Region r;
+    r.kind_ = Kind::Polygon;
+    r.points_.assign(points.begin(), points.end());
+    // For a polygon rect_ holds its bounds: a quick rejection for Contains.
+    r.rect_ = PolygonBounds(r.points_);
+    if (r.rect_.left >= r.rect_.right || r.rect_.top >= r.rect_.bottom) return Rectangle(0, 0, 0, 0);
+    return r;
+}
+
+bool Region::Contains(std::int32_t x, std::int32_t y) const {
+    if (x < rect_.left || x >= rect_.right || y < rect_.top || y >= rect_.bottom) return false;
+    return kind_ == Kind::Rectangle || InsidePolygon(points_, x, y);
+}
+
+bool Region::IsEmpty() const { return rect_.left >= rect_.right || rect_.top >= rect_.bottom; }
+
+Rect Region::Bounds() const { return rect_; }
+
+} // namespace platform
