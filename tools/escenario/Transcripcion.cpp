@@ -1,0 +1,60 @@
+// The scripted random queue and the transcript lines of the scenario runner.
+
+#include "tools/escenario/Transcripcion.h"
+
+#include "game/Tablero.h"
+
+namespace escenario {
+
+float ColaAzar::Siguiente() {
+    if (numeros_.empty()) throw AzarAgotado{linea_};
+    float r = numeros_.front();
+    numeros_.pop_front();
+    return r;
+}
+
+void Transcriptor::Linea(std::string_view texto) {
+    std::fwrite(texto.data(), 1, texto.size(), salida_);
+    std::fputc('\n', salida_);
+}
+
+void Transcriptor::Eco(std::string_view linea) { Linea("> " + std::string(linea)); }
+
+void Transcriptor::Estado(const Tablero& t) {
+    Linea("estado");
+    for (int16_t fila = 1; fila <= t.Filas; ++fila) {
+        std::string digitos;
+        for (int16_t col = 1; col <= t.Columnas; ++col) digitos += char('0' + static_cast<int>(t.Estado(col, fila)));
+        Linea(digitos);
+    }
+    Linea("contenido");
+    for (int16_t fila = 1; fila <= t.Filas; ++fila) {
+        std::string digitos;
+        for (int16_t col = 1; col <= t.Columnas; ++col) digitos += char('0' + static_cast<int>(t.Contenido(col, fila)));
+        Linea(digitos);
+    }
+    auto n = [](int v) { return std::to_string(v); };
+    Linea("segundos " + n(t.Segundos) + " mecha " + n(t.Mecha) + " dinamita " + n(t.DinamitaCol) + " " +
+          n(t.DinamitaFila) + " buho " + n(t.BuhoCol) + " " + n(t.BuhoFila) + " pasos " + n(t.BuhoPasos) +
+          " objetivo " + (t.BuhoPendiente ? n(t.BuhoObjetivo) : std::string("-")) + " activo " +
+          (t.JuegoActivo ? "1" : "0"));
+}
+
+void Transcriptor::Ficha(int16_t col, int16_t fila, int16_t fichaCol, int16_t fichaFila) {
+    Linea("ficha " + std::to_string(col) + " " + std::to_string(fila) + " " + std::to_string(fichaCol) + " " +
+          std::to_string(fichaFila));
+}
+
+void Transcriptor::Rejilla() { Linea("rejilla"); }
+
+void Transcriptor::Sonido(int16_t n, bool espera) {
+    Linea("sonido " + std::to_string(n) + (espera ? " espera" : " sigue"));
+}
+
+void Transcriptor::Reloj(std::string_view texto) { Linea("reloj " + std::string(texto)); }
+void Transcriptor::Ganada() { Linea("ganada"); }
+void Transcriptor::Perdida() { Linea("perdida"); }
+void Transcriptor::Resultado(std::string_view texto) { Linea("resultado " + std::string(texto)); }
+void Transcriptor::Cerrado() { Linea("cerrado"); }
+
+} // namespace escenario
