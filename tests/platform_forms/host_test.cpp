@@ -1,0 +1,124 @@
+// The headless host's own rules (clock, sounds, windows), the application's services on it, and the
+// resources built into the executable.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/Application.h"
+#include "platform/Form.h"
+#include "platform/HeadlessHost.h"
+#include "platform/Resources.h"
+#include "WaveBuilder.h"
+
+using namespace platform;
+
+TEST(HeadlessHost, ClockMovesOnlyWhenWaitingAndTickCountWraps) {
+    HeadlessHost host({.startTick = 0xFFFFFF00u});
+    EXPECT_EQ(host.TickCount(), 0xFFFFFF00u);
+    host.ScheduleEvent(300, {HostEvent::Kind::MouseMove, 1, 0, 0, 1, 0});
+    host.ScheduleEvent(300, {HostEvent::Kind::MouseMove, 1, 0, 0, 2, 0});
+    host.ScheduleEvent(100, {HostEvent::Kind::MouseMove, 1, 0, 0, 0, 0});
+    EXPECT_FALSE(host.WaitEvent(50).has_value());
+    EXPECT_EQ(host.Now(), 50u);
+    auto e = host.WaitEvent(std::nullopt);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->x, 0);
+    EXPECT_EQ(host.Now(), 100u);
+    EXPECT_FALSE(host.WaitEvent(200).has_value()); // the next is later than the deadline
+    EXPECT_EQ(host.Now(), 200u);
+    host.SleepUntil(400);                          // input waits meanwhile
+    EXPECT_EQ(host.WaitEvent(0)->x, 1);           // a past deadline polls, in order
+    EXPECT_EQ(host.WaitEvent(0)->x, 2);
+    EXPECT_EQ(host.Now(), 400u);
+    EXPECT_EQ(host.TickCount(), 0x90u); // 0xFFFFFF00 + 400, past the wrap
+    EXPECT_THROW(host.WaitEvent(std::nullopt), std::logic_error); // nothing will ever come
+}
+
+TEST(HeadlessHost, SoundsAreTimedAndCutByTheNext) {
+    HeadlessHost host;
+    const auto second = testwave::SoundOfMs(1000);
+    const auto quarter = testwave::SoundOfMs(250);
+    const std::vector<std::uint8_t> garbage{1, 2, 3};
+    host.PlaySound(second, false);        // at 0, cut at 300
+    host.Advance(300);
+    host.PlaySound(quarter, true);        // 300 .. 550, heard to its end
+    EXPECT_EQ(host.Now(), 550u);
+    host.PlaySound(second, false);        // 550, cut by StopSound at 650
+    host.Advance(100);
+    host.StopSound();
+    host.PlaySound(quarter, false);       // 650, ends by itself at 900
+    host.Advance(500);
+    host.PlaySound(garbage, true);        // nothing heard, no time passes
+    EXPECT_EQ(host.Now(), 1150u);
+    const auto& s = host.Sounds();
+    ASSERT_EQ(s.size(), 5u);
+    EXPECT_EQ(s[0].stoppedMs, 300u);
+    EXPECT_EQ(s[0].lengthMs, 1000u);
+    EXPECT_EQ(s[1].startMs, 300u);
+    EXPECT_TRUE(s[1].wait);
+    EXPECT_FALSE(s[1].stoppedMs);
+    EXPECT_EQ(s[2].stoppedMs, 650u);
+    EXPECT_FALSE(s[3].stoppedMs);
+    EXPECT_FALSE(s[4].valid);
+    EXPECT_EQ(s[4].bytes, 3u);
+}
+
+TEST(HeadlessHost, WindowFrames) {
+    HeadlessHost host({.frameWidth = 6, .frameHeight = 25});
+    WindowId framed = host.CreateWindow({"Ascuera", 800, 600, false, 0});
+    WindowId bare = host.CreateWindow({"", 590, 307, true, framed});
+    EXPECT_EQ(host.ClientSize(framed), (Size{794, 575}));
+    EXPECT_EQ(host.ClientSize(bare), (Size{590, 307}));
+    host.SetOuterSize(framed, 100, 20);
+    EXPECT_EQ(host.ClientSize(framed), (Size{94, 0}));
+    host.Present(bare, Bitmap(2, 2, 0x123456));
+    host.DestroyWindow(bare);
+    EXPECT_EQ(host.Windows(), std::vector<WindowId>{framed});
+    EXPECT_EQ(host.FrameCount(bare), 1); // the record outlives the window
+    EXPECT_EQ(host.LastFrame(bare)->Pixel(1, 1), 0x123456u);
+}
+
+TEST(Application, Services) {
+    HeadlessHost host;
+    Application app(host);
+    EXPECT_EQ(&Application::Current(), &app);
+    EXPECT_THROW(Application second(host), std::logic_error);
+
+    app.SetTitle("Ascuera");
+    app.MessageBox("¡Hola!");
+    ASSERT_EQ(host.MessageBoxes().size(), 1u);
+    EXPECT_EQ(host.MessageBoxes()[0], (std::pair<std::string, std::string>{"¡Hola!", "Ascuera"}));
+
+    app.GetScreen().SetMousePointer(PointerShape::Hourglass);
+    app.GetScreen().SetMousePointer(PointerShape::Hourglass);
+    app.GetScreen().SetMousePointer(PointerShape::Default);
+    EXPECT_EQ(host.PointerHistory(), (std::vector<PointerShape>{PointerShape::Hourglass, PointerShape::Default}));
+
+    app.Randomize();
+    float lowest = 1, highest = 0;
+    for (int i = 0; i < 100000; ++i) {
+        float r = app.Rnd();
+        ASSERT_GE(r, 0.0f);
+        ASSERT_LT(r, 1.0f);
+        lowest = std::min(lowest, r);
+        highest = std::max(highest, r);
+    }
+    EXPECT_LT(lowest, 0.001f);
+    EXPECT_GT(highest, 0.999f);
+
+    const std::string folder = Application::ExecutableFolder();
+    EXPECT_TRUE(std::filesystem::path(folder).is_absolute());
+    EXPECT_NE(folder.back(), '/');
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder) / "platform_forms_tests"));
+}
+
+TEST(Resources, ByNameAndType) {
+    auto found = FindResource("PRUEBA", "TXT");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(std::string(found->begin(), found->end()), "Ascuera: recurso de prueba.\n");
+    EXPECT_FALSE(FindResource("PRUEBA", "PNG"));
+    EXPECT_FALSE(FindResource("prueba", "TXT"));
+    EXPECT_FALSE(FindResource("NOEXISTE", "TXT"));
+}
