@@ -1,0 +1,241 @@
+// Installation into the font folder and removal: the files copied, the font resource files named for each
+// Id and file position, and every failing step skipped without stopping the rest.
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "Entorno.h"
+#include "platform/FontSystem.h"
+
+namespace prueba {
+namespace {
+
+using InstalacionTest = FuentesTest;
+
+constexpr fs::perms P0644 = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+constexpr fs::perms P0444 = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+
+std::string Recurso(const fs::path& fuente) { return "ASCUERA-FOT 1\n" + fuente.string() + "\n"; }
+
+TEST_F(InstalacionTest, ElDirectorioDelSistemaEsLaCarpetaDeFuentesDelUsuario) {
+    GestorObservado gestor;
+    EXPECT_EQ(gestor.TomarDirSistema(), Sistema().string() + "/");
+    EXPECT_TRUE(fs::is_directory(Sistema()));
+
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(gestor.TomarDirSistema(), (Carpeta() / "casa" / ".local" / "share" / "fonts").string() + "/");
+    ::setenv("XDG_DATA_HOME", "relativa", 1); // not absolute: ignored
+    EXPECT_EQ(gestor.TomarDirSistema(), (Carpeta() / "casa" / ".local" / "share" / "fonts").string() + "/");
+    EXPECT_TRUE(fs::is_directory(Carpeta() / "casa" / ".local" / "share" / "fonts"));
+}
+
+struct CasoNombres {
+    std::int16_t id;
+    std::vector<std::pair<std::string, std::string>> ficheros; // font file, its resource file
+};
+
+TEST_F(InstalacionTest, CadaFicheroTieneSuFicheroDeRecurso) {
+    const std::vector<CasoNombres> casos{
+        {7, {{"A.TTF", "fnt071.fot"}, {"B.TTF", "fnt072.fot"}}},
+        {1, {{"C.TTF", "fnt011.fot"}}},
+        {12, {{"D.TTF", "fnt121.fot"}, {"E.TTF", "fnt122.fot"}, {"F.TTF", "fnt123.fot"}}},
+        {200, {{"G.TTF", "fnt2001.fot"}}},
+    };
+    GestorObservado gestor;
+    gestor.Ruta = Ruta();
+    std::vector<std::pair<std::string, std::string>> esperados; // resource file, font file
+    for (const CasoNombres& caso : casos) {
+        std::string lista;
+        for (const auto& [nombre, recurso] : caso.ficheros) {
+            lista += (lista.empty() ? "" : "*") + nombre;
+            Escribir(Origen() / nombre, "contenido de " + nombre);
+            fs::permissions(Origen() / nombre, fs::perms::owner_read, fs::perm_options::replace);
+            esperados.emplace_back(recurso, nombre);
+        }
+        gestor.AñadirFuente(caso.id, "F", lista);
+    }
+    gestor.CargarFuentes();
+    EXPECT_EQ(gestor.anuncios, 1);
+    for (const auto& [recurso, nombre] : esperados) {
+        SCOPED_TRACE(nombre);
+        EXPECT_EQ(Leer(Sistema() / nombre), "contenido de " + nombre);
+        EXPECT_EQ(Permisos(Sistema() / nombre), P0644);
+        EXPECT_EQ(Leer(Sistema() / recurso), Recurso(Sistema() / nombre));
+    }
+
+    gestor.BorrarFuentes();
+    EXPECT_EQ(gestor.anuncios, 2);
+    EXPECT_TRUE(fs::is_empty(Sistema()));
+}
+
+// Id 10 with its eleventh file and Id 101 with its first name the same resource file: the entry met first
+// creates it, and the other's creation fails and is skipped.
+TEST_F(InstalacionTest, DosEntradasPuedenNombrarElMismoFicheroDeRecurso) {
+    std::string once;
+    for (int i = 1; i <= 11; ++i) {
+        const std::string nombre = "F" + std::to_string(i) + ".TTF";
+        Escribir(Origen() / nombre, nombre);
+        once += (i > 1 ? "*" : "") + nombre;
+    }
+    Escribir(Origen() / "X.TTF", "X");
+    for (const bool diezPrimero : {true, false}) {
+        SCOPED_TRACE(diezPrimero);
+        GestorObservado gestor;
+        gestor.Ruta = Ruta();
+        if (diezPrimero) gestor.AñadirFuente(10, "Diez", once);
+        gestor.AñadirFuente(101, "Ciento uno", "X.TTF");
+        if (!diezPrimero) gestor.AñadirFuente(10, "Diez", once);
+        EXPECT_NO_THROW(gestor.CargarFuentes());
+        EXPECT_EQ(Leer(Sistema() / "fnt1011.fot"), Recurso(Sistema() / (diezPrimero ? "F11.TTF" : "X.TTF")));
+        EXPECT_EQ(Leer(Sistema() / "fnt101.fot"), Recurso(Sistema() / "F1.TTF"));
+        EXPECT_TRUE(fs::exists(Sistema() / "X.TTF"));
+        gestor.BorrarFuentes();
+        EXPECT_TRUE(fs::is_empty(Sistema()));
+    }
+}
+
+TEST_F(InstalacionTest, UnaRutaSinSeparadorSePegaTalCual) {
+    Escribir(Carpeta() / "JuegoA.TTF", "pegado");
+    Escribir(Origen() / "A.TTF", "dentro");
+    GestorObservado gestor;
+    gestor.Ruta = (Carpeta() / "Juego").string();
+    gestor.AñadirFuente(1, "F", "A.TTF");
+    gestor.CargarFuentes();
+    EXPECT_EQ(Leer(Sistema() / "A.TTF"), "pegado");
+}
+
+TEST_F(InstalacionTest, BorrarFuentesDiscoDecideSiLasCopiasSeQuedan) {
+    for (const bool borrarDisco : {true, false}) {
+        SCOPED_TRACE(borrarDisco);
+        Escribir(Origen() / "A.TTF", "a");
+        Escribir(Origen() / "B.TTF", "b");
+        GestorObservado gestor;
+        gestor.Ruta = Ruta();
+        gestor.BorrarFuentesDisco = borrarDisco;
+        gestor.AñadirFuente(3, "F", "A.TTF*B.TTF");
+        gestor.CargarFuentes();
+        ASSERT_TRUE(fs::exists(Sistema() / "fnt031.fot"));
+        gestor.BorrarFuentes();
+        EXPECT_FALSE(fs::exists(Sistema() / "fnt031.fot"));
+        EXPECT_FALSE(fs::exists(Sistema() / "fnt032.fot"));
+        EXPECT_EQ(fs::exists(Sistema() / "A.TTF"), !borrarDisco);
+        EXPECT_EQ(fs::exists(Sistema() / "B.TTF"), !borrarDisco);
+        EXPECT_EQ(gestor.anuncios, 2);
+        EXPECT_EQ(gestor.NumFuentes(), 1); // the table survives, ready to install again
+        fs::remove_all(Sistema());
+    }
+}
+
+// The source is missing but an older copy is in place: the copy fails, and the steps after it still run
+// on the older copy.
+TEST_F(InstalacionTest, UnFicheroQueFaltaSeSaltaYLosPasosSiguientesSeHacen) {
+    GestorObservado gestor;
+    gestor.Ruta = Ruta();
+    gestor.AñadirFuente(2, "F", "FALTA.TTF*B.TTF");
+    Escribir(Origen() / "B.TTF", "b");
+    fs::create_directories(Sistema());
+    Escribir(Sistema() / "FALTA.TTF", "copia antigua");
+    fs::permissions(Sistema() / "FALTA.TTF", P0444, fs::perm_options::replace);
+
+    EXPECT_NO_THROW(gestor.CargarFuentes());
+    EXPECT_EQ(Leer(Sistema() / "FALTA.TTF"), "copia antigua");
+    EXPECT_EQ(Permisos(Sistema() / "FALTA.TTF"), P0644);
+    EXPECT_EQ(Leer(Sistema() / "fnt021.fot"), Recurso(Sistema() / "FALTA.TTF"));
+    EXPECT_EQ(Leer(Sistema() / "B.TTF"), "b");
+    EXPECT_EQ(Leer(Sistema() / "fnt022.fot"), Recurso(Sistema() / "B.TTF"));
+    EXPECT_EQ(gestor.anuncios, 1);
+
+    // No copy and no source at all: nothing to point a resource at, and still no error.
+    GestorObservado otro;
+    otro.Ruta = Ruta();
+    otro.AñadirFuente(3, "F", "NADA.TTF");
+    EXPECT_NO_THROW(otro.CargarFuentes());
+    EXPECT_FALSE(fs::exists(Sistema() / "fnt031.fot"));
+    EXPECT_EQ(otro.anuncios, 1);
+    EXPECT_NO_THROW(otro.BorrarFuentes());
+}
+
+// A destination that cannot be written (here a folder in the way, which fails even for root) is skipped
+// and the next file is installed.
+TEST_F(InstalacionTest, UnDestinoQueNoSePuedeEscribirSeSalta) {
+    Escribir(Origen() / "A.TTF", "a");
+    Escribir(Origen() / "B.TTF", "b");
+    fs::create_directories(Sistema() / "A.TTF");
+    const fs::perms antes = Permisos(Sistema() / "A.TTF");
+    GestorObservado gestor;
+    gestor.Ruta = Ruta();
+    gestor.AñadirFuente(1, "F", "A.TTF*B.TTF");
+
+    EXPECT_NO_THROW(gestor.CargarFuentes());
+    EXPECT_TRUE(fs::is_directory(Sistema() / "A.TTF"));
+    EXPECT_TRUE(fs::is_empty(Sistema() / "A.TTF"));
+    EXPECT_EQ(Permisos(Sistema() / "A.TTF"), antes);
+    EXPECT_FALSE(fs::exists(Sistema() / "fnt011.fot"));
+    EXPECT_EQ(Leer(Sistema() / "B.TTF"), "b");
+    EXPECT_TRUE(fs::exists(Sistema() / "fnt012.fot"));
+
+    EXPECT_NO_THROW(gestor.BorrarFuentes());
+    EXPECT_TRUE(fs::is_directory(Sistema() / "A.TTF")); // deleting a file never removes a folder
+    EXPECT_FALSE(fs::exists(Sistema() / "B.TTF"));
+}
+
+TEST_F(InstalacionTest, UnaCarpetaDeSoloLecturaSeSalta) {
+    if (::geteuid() == 0) GTEST_SKIP() << "running as root, where a read-only folder does not stop writes";
+    Escribir(Origen() / "A.TTF", "a");
+    fs::create_directories(Sistema());
+    fs::permissions(Sistema(), fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+    GestorObservado gestor;
+    gestor.Ruta = Ruta();
+    gestor.AñadirFuente(1, "F", "A.TTF");
+    EXPECT_NO_THROW(gestor.CargarFuentes());
+    EXPECT_NO_THROW(gestor.BorrarFuentes());
+    fs::permissions(Sistema(), fs::perms::owner_all, fs::perm_options::replace);
+    EXPECT_TRUE(fs::is_empty(Sistema()));
+    EXPECT_EQ(gestor.anuncios, 2);
+}
+
+// An empty name in a list ("A.TTF*") names the font folder itself: no step may change or delete it.
+TEST_F(InstalacionTest, UnNombreVacioNoTocaLaCarpetaDeFuentes) {
+    Escribir(Origen() / "A.TTF", "a");
+    fs::create_directories(Sistema());
+    const fs::perms antes = Permisos(Sistema());
+    GestorObservado gestor;
+    gestor.Ruta = Ruta();
+    gestor.AñadirFuente(6, "F", "A.TTF*");
+    EXPECT_NO_THROW(gestor.CargarFuentes());
+    EXPECT_EQ(Permisos(Sistema()), antes);
+    EXPECT_TRUE(fs::exists(Sistema() / "fnt061.fot"));
+    EXPECT_FALSE(fs::exists(Sistema() / "fnt062.fot"));
+    EXPECT_NO_THROW(gestor.BorrarFuentes());
+    EXPECT_TRUE(fs::is_directory(Sistema()));
+    EXPECT_TRUE(fs::is_empty(Sistema()));
+}
+
+// A second installation deletes the stale resource files first; files that are not the entries' own are
+// never touched.
+TEST_F(InstalacionTest, InstalarOtraVezRehaceLosRecursosYNoTocaNadaMas) {
+    Escribir(Origen() / "A.TTF", "a");
+    Escribir(Origen() / "B.TTF", "b");
+    fs::create_directories(Sistema());
+    Escribir(Sistema() / "fnt011.fot", "viejo");
+    Escribir(Sistema() / "fnt013.fot", "ajeno");
+    Escribir(Sistema() / "otra.ttf", "ajena");
+    GestorObservado gestor;
+    gestor.Ruta = Ruta();
+    gestor.AñadirFuente(1, "F", "A.TTF*B.TTF");
+    gestor.CargarFuentes();
+    EXPECT_EQ(Leer(Sistema() / "fnt011.fot"), Recurso(Sistema() / "A.TTF"));
+    gestor.CargarFuentes();
+    EXPECT_EQ(Leer(Sistema() / "fnt011.fot"), Recurso(Sistema() / "A.TTF"));
+    EXPECT_EQ(Leer(Sistema() / "fnt012.fot"), Recurso(Sistema() / "B.TTF"));
+    gestor.BorrarFuentes();
+    EXPECT_EQ(Leer(Sistema() / "fnt013.fot"), "ajeno");
+    EXPECT_EQ(Leer(Sistema() / "otra.ttf"), "ajena");
+    EXPECT_FALSE(fs::exists(Sistema() / "fnt011.fot"));
+    EXPECT_FALSE(fs::exists(Sistema() / "A.TTF"));
+}
+
+} // namespace
+} // namespace prueba

@@ -1,0 +1,75 @@
+#pragma once
+// The font manager: display fonts that ship as files beside the program, installed into the platform's
+// font folder under a small numeric Id, and the font objects and device fonts built from them.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/DeviceContext.h"
+#include "platform/Font.h"
+#include "ui/fonts/Valor.h"
+
+namespace platform {
+class Form;
+}
+
+struct EntradaFuente {
+    std::uint8_t Id = 0;
+    std::string Nombre;   // the face name the installed font is known by
+    std::string Ficheros; // file names relative to Ruta, separated by '*'
+};
+
+class GestorFuentes {
+public:
+    GestorFuentes();
+    virtual ~GestorFuentes() = default;
+
+    // Folder of the font files, used as a plain prefix: it must end with the separator.
+    std::string Ruta;
+    // When true, BorrarFuentes also deletes the installed copies of the font files.
+    bool BorrarFuentesDisco = true;
+
+    void AñadirFuente(std::int16_t idF, const std::string& NbF, const std::string& FcF);
+    std::uint8_t NumFuentes() const { return static_cast<std::uint8_t>(TablaFuentes.size()); }
+    std::string NombreFuente(std::int16_t idF) const;
+
+    // Every failing file or font step is skipped; neither reports an error.
+    void CargarFuentes();
+    void BorrarFuentes();
+
+    // The platform's font folder, always ending with '/'.
+    std::string TomarDirSistema() const;
+
+    platform::StdFont Fuente(std::int16_t idF, const Opcional& PTam = std::nullopt, const Opcional& PBold = std::nullopt,
+                             const Opcional& PItalic = std::nullopt, const Opcional& PSubrayado = std::nullopt) const;
+    void CambiarFuenteAPI(platform::DeviceContext& DC, std::int16_t idF, const Opcional& PTam = std::nullopt,
+                          const Opcional& PBold = std::nullopt, const Opcional& PItalic = std::nullopt,
+                          const Opcional& PSubrayado = std::nullopt, const Opcional& PTachado = std::nullopt) const;
+    void EstablecerFuenteForm(platform::Form& Frm, std::int16_t idF, const Opcional& PTam = std::nullopt,
+                              const Opcional& PBold = std::nullopt, const Opcional& PItalic = std::nullopt,
+                              const Opcional& PSubrayado = std::nullopt) const;
+    float AjustarTamañoBase();
+
+    float FactorTamaño() const { return factorTamaño_; }
+
+protected:
+    std::int16_t NumFicheros(std::size_t entrada) const;                          // positions from 1
+    std::string NombreFichero(std::size_t entrada, std::int16_t fichero) const; // positions from 1
+
+    // Seams of the platform that tests observe or replace.
+    virtual void AnunciarCambio();
+    virtual platform::DeviceContext ContextoEscritorio();
+    virtual std::int32_t MedirMuestra(const platform::DeviceContext& dc, std::string_view muestra);
+
+    float factorTamaño_ = 0;
+
+private:
+    void BorrarFicherosFot();
+    const EntradaFuente* Buscar(std::int16_t idF) const;
+    float TamañoEscalado(const Valor& PTam) const;
+
+    std::vector<EntradaFuente> TablaFuentes;
+};
