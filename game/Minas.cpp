@@ -175,8 +175,8 @@ void Minas::Timer1_Timer() {
         t.BuhoPasos = support::Sumar16(t.BuhoPasos, 1);
         if (t.BuhoPasos == 3) {
             ResolverBuho();
-            // The owl may open the last covered plots; a game already lost in this tick is not won.
-            if (t.JuegoActivo && t.TodoResuelto()) PartidaGanada();
+            // The owl's plot may have been the last one covered: the game is won at this tick.
+            if (t.TodoResuelto()) PartidaGanada();
         } else {
             const bool arde = t.BuhoPasos % 2 != 0;
             DibujarFicha(picTabla.Hdc(), t.ColumnaDe(t.BuhoObjetivo), t.FilaDe(t.BuhoObjetivo),

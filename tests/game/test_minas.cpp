@@ -1,0 +1,89 @@
+// Behaviour of the main window that the scenarios do not reach: the owl's third tick winning the game,
+// the window's load, and the exit button.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "Partida.h"
+
+namespace {
+const std::vector<std::string> TableroBuho = {
+    "............",
+    "............",
+    "............",
+    "............",
+    "............",
+    "............",
+    "............",
+    "...........F",
+    "............",
+    ".........F.O",
+};
+} // namespace
+
+TEST(Minas, ElTercerPasoDelBuhoQueAbreLaUltimaParcelaGana) {
+    // ElegirIncendioOculto: floor(12 * 0.8 + 1) = 10, floor(10 * 0.95 + 1) = 10: the fire at (10, 10).
+    Partida p(TableroBuho, Partida::Marco(), {0.8f, 0.95f});
+    p.Empezar();
+    const Tablero& t = p.minas->Modelo();
+    p.Clic(1, 1, 1);                    // the flood opens all but the fires and the owl
+    p.Clic(2, 12, 8);                   // mark one fire
+    p.Clic(1, 12, 10);                  // the owl shows the other
+    ASSERT_TRUE(t.BuhoPendiente);
+    ASSERT_EQ(t.BuhoObjetivo, t.IndiceDe(10, 10));
+    p.Clic(2, 10, 10);                  // marking does not settle the owl
+    ASSERT_FALSE(t.TodoResuelto());
+    p.minas->Timer1_Timer();
+    p.minas->Timer1_Timer();
+    EXPECT_TRUE(p.minas->Timer1Activo());
+    p.minas->Timer1_Timer();
+    EXPECT_EQ(t.Estado(12, 10), EstadoParcela::Descubierta);
+    EXPECT_TRUE(p.registro.Contiene("ganada"));
+    EXPECT_TRUE(p.registro.Contiene("resultado Muy bien, lo has conseguido en 0 minutos y 3 segundos."));
+    EXPECT_FALSE(p.minas->Timer1Activo());
+    EXPECT_FALSE(t.JuegoActivo);
+    // The tick goes on after the win: the clock shows the tick's time.
+    EXPECT_EQ(p.registro.lineas.back(), "reloj 0:03");
+}
+
+TEST(Minas, LaCargaPreparaVentanaFuenteYTemporizador) {
+    Partida p;
+    EXPECT_EQ(p.minas->OuterSize(), (platform::Size{800, 600}));
+    EXPECT_FALSE(p.minas->Modelo().JuegoActivo);
+    EXPECT_EQ(p.minas->Font().Size, 36.0f);
+    EXPECT_FALSE(p.minas->Font().Name.empty());
+    EXPECT_EQ(p.minas->Ruta().back(), '/');
+    EXPECT_EQ(p.minas->Ruta(), platform::Application::ExecutableFolder() + "/");
+    EXPECT_TRUE(p.minas->Timer2Activo());
+    EXPECT_EQ(p.minas->Modelo().Columnas, 12);
+    EXPECT_EQ(p.minas->Modelo().NumBuhos, 6);
+}
+
+TEST(Minas, ElBotonDeSalidaCierraLaVentanaYParaElReloj) {
+    Partida p;
+    p.Empezar();
+    ASSERT_TRUE(p.minas->Timer1Activo());
+    const auto ventana = p.minas->Window();
+    p.host.PushEvent({platform::HostEvent::Kind::MouseMove, ventana, 0, 0, 57.0f, 47.0f});
+    p.host.PushEvent({platform::HostEvent::Kind::MouseDown, ventana, 1, 0, 57.0f, 47.0f});
+    p.app.DoEvents();
+    EXPECT_FALSE(p.minas->Loaded());
+    EXPECT_FALSE(p.minas->Timer1Activo());
+}
+
+TEST(Minas, LaPerdidaAbreTodoYMuestraElTexto) {
+    Partida p(TableroBuho);
+    p.Empezar();
+    p.Clic(2, 1, 1);       // a mark, gone once the game is lost
+    p.Clic(1, 10, 10);     // fire
+    const Tablero& t = p.minas->Modelo();
+    for (int16_t f = 1; f <= 10; ++f)
+        for (int16_t c = 1; c <= 12; ++c) ASSERT_EQ(t.Estado(c, f), EstadoParcela::Descubierta);
+    const auto& l = p.registro.lineas;
+    const auto perdida = std::find(l.begin(), l.end(), "perdida");
+    ASSERT_NE(perdida, l.end());
+    EXPECT_EQ(*(perdida - 1), "sonido 5 espera");
+    EXPECT_EQ(l.back(), "cerrado");
+    EXPECT_TRUE(p.registro.Contiene("resultado ¡Qué pena! El fuego ha quemado el bosque."));
+    EXPECT_FALSE(t.JuegoActivo);
+}

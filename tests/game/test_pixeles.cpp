@@ -1,0 +1,167 @@
+// The presentation on the headless host: where the board sits, where tiles land, the grid's pixels and
+// the clock's erase and copies.
+#include <gtest/gtest.h>
+
+#include "Partida.h"
+#include "platform/DeviceContext.h"
+
+namespace {
+
+using platform::Bitmap;
+using platform::COLORREF;
+constexpr COLORREF Rejilla = 0x00A4D8D8;
+constexpr COLORREF FondoTabla = 0x00ADEFEF;
+constexpr COLORREF Sombra = 0x00B8E7E1;
+
+// Writes actual and expected images beside the test's output when a comparison fails.
+void Volcar(const Bitmap& real, const Bitmap& esperado, const std::string& nombre) {
+    platform::WritePpm(real, (nombre + "-real.ppm").c_str());
+    platform::WritePpm(esperado, (nombre + "-esperado.ppm").c_str());
+}
+
+// The 50x50 block of the surface at (x, y) against tile (tc, tr) of the sheet.
+bool EsFicha(const Bitmap& sup, int x, int y, const Bitmap& hoja, int tc, int tr) {
+    for (int dy = 0; dy < 50; ++dy)
+        for (int dx = 0; dx < 50; ++dx)
+            if (sup.Pixel(x + dx, y + dy) != hoja.Pixel(tc * 50 + dx, tr * 50 + dy)) return false;
+    return true;
+}
+
+} // namespace
+
+struct CasoVentana {
+    int marcoAncho, marcoAlto, clienteAncho, clienteAlto;
+};
+
+class Colocacion : public ::testing::TestWithParam<CasoVentana> {};
+
+TEST_P(Colocacion, ElTableroQuedaEn91_36) {
+    const CasoVentana c = GetParam();
+    Partida p({}, {1'000'000, {1280, 1024}, c.marcoAncho, c.marcoAlto});
+    ASSERT_EQ(p.minas->ScaleWidth(), c.clienteAncho);
+    ASSERT_EQ(p.minas->ScaleHeight(), c.clienteAlto);
+    EXPECT_FALSE(p.minas->Superficie().Visible());
+    p.Empezar();
+    const auto& sup = p.minas->Superficie();
+    EXPECT_TRUE(sup.Visible());
+    EXPECT_EQ(sup.Left(), 91);
+    EXPECT_EQ(sup.Top(), 36);
+    EXPECT_EQ(sup.Width(), 614);
+    EXPECT_EQ(sup.Height(), 512);
+    // In the composed frame the grid's top-left corner is at (91, 36) and the window shows around it.
+    const Bitmap cuadro = p.minas->Compose();
+    EXPECT_EQ(cuadro.PixelColorref(91, 36), Rejilla);
+    EXPECT_EQ(cuadro.PixelColorref(91 + 613, 36 + 511), FondoTabla);
+    EXPECT_EQ(cuadro.Pixel(90, 36), p.Ventana().Pixel(90, 36));
+}
+
+INSTANTIATE_TEST_SUITE_P(Marcos, Colocacion,
+                         ::testing::Values(CasoVentana{6, 28, 794, 572}, CasoVentana{5, 27, 795, 573}));
+
+TEST(Pixeles, FichasEnSuSitioYRejillaConSusExtremos) {
+    Partida p({}, Partida::Marco(), {0.5f}, std::make_pair<int16_t, int16_t>(1, 1)); // the hint on plot (1, 1)
+    p.Empezar();
+    const Bitmap& sup = p.Superficie();
+    const Bitmap& hoja = *p.minas->Children()[1]->Picture()->bitmap;
+
+    // Plot (1, 1) shows the hint, x 1 to 50; plot (2, 1) the covered forest from x 52; x 51 is grid.
+    EXPECT_TRUE(EsFicha(sup, 1, 1, hoja, 1, 1));
+    EXPECT_TRUE(EsFicha(sup, 52, 1, hoja, 0, 1));
+    EXPECT_TRUE(EsFicha(sup, 562, 460, hoja, 0, 1)); // plot (12, 10)
+    EXPECT_EQ(sup.PixelColorref(51, 25), Rejilla);
+    EXPECT_EQ(sup.PixelColorref(25, 51), Rejilla);
+
+    for (int y = 0; y < 510; ++y) {
+        ASSERT_EQ(sup.PixelColorref(612, y), Rejilla) << "y " << y;
+        ASSERT_EQ(sup.PixelColorref(0, y), Rejilla) << "y " << y;
+    }
+    for (int x = 0; x < 612; ++x) {
+        ASSERT_EQ(sup.PixelColorref(x, 510), Rejilla) << "x " << x;
+        ASSERT_EQ(sup.PixelColorref(x, 0), Rejilla) << "x " << x;
+    }
+    EXPECT_EQ(sup.PixelColorref(612, 510), FondoTabla); // end points are left out
+    for (int y = 0; y < 512; ++y) ASSERT_EQ(sup.PixelColorref(613, y), FondoTabla) << "y " << y;
+    for (int x = 0; x < 614; ++x) ASSERT_EQ(sup.PixelColorref(x, 511), FondoTabla) << "x " << x;
+
+    // The first tick takes the hint away.
+    p.minas->Timer1_Timer();
+    EXPECT_TRUE(EsFicha(sup, 1, 1, hoja, 0, 1));
+}
+
+class Reloj : public ::testing::Test {
+protected:
+    void SetUp() override { p.Empezar(); }
+
+    // The window's client area with the clock block smeared red, and a red frame just outside it.
+    void Ensuciar() {
+        auto& dc = p.minas->Hdc();
+        dc.FillRect({715, 0, 794, 70}, 0x000000FF);
+    }
+    Partida p;
+};
+
+TEST_F(Reloj, BorraExactamenteSuBloqueDe74x62) {
+    Ensuciar();
+    p.minas->PintarReloj(*p.minas, 65, false);
+    const Bitmap& v = p.Ventana();
+    const Bitmap& fondo = *p.minas->Picture()->bitmap;
+    int conservados = 0;
+    for (int y = 0; y < 70; ++y) {
+        for (int x = 715; x < 794; ++x) {
+            const bool dentro = x >= 720 && x <= 793 && y >= 3 && y <= 64;
+            if (!dentro) {
+                ASSERT_EQ(v.PixelColorref(x, y), 0x000000FFu) << x << "," << y;
+            } else {
+                ASSERT_NE(v.PixelColorref(x, y), 0x000000FFu) << x << "," << y;
+                conservados += v.Pixel(x, y) == fondo.Pixel(x, y);
+            }
+        }
+    }
+    EXPECT_GT(conservados, 74 * 62 / 2); // most of the block is background, the rest glyphs
+}
+
+TEST_F(Reloj, UnTextoCortoNoDejaRastroDelLargo) {
+    const Bitmap esperado = p.Ventana(); // the start of play drew 0:00 on the clean face
+    ASSERT_EQ(p.registro.lineas.back(), "reloj 0:00");
+    p.minas->PintarReloj(*p.minas, 5999, false);
+    ASSERT_FALSE(p.Ventana() == esperado);
+    p.minas->PintarReloj(*p.minas, 0, false);
+    if (!(p.Ventana() == esperado)) Volcar(p.Ventana(), esperado, "reloj-corto");
+    EXPECT_TRUE(p.Ventana() == esperado);
+    EXPECT_EQ(p.registro.lineas.back(), "reloj 0:00");
+}
+
+TEST_F(Reloj, LaSombraVaAntesQueElNegro) {
+    p.minas->PintarReloj(*p.minas, 888, false); // 14:48
+    // Where the black copy's glyphs are solid the pixel is black, so the shadow lies beneath.
+    auto negro = std::make_shared<Bitmap>(800, 80, 0x00FFFFFF);
+    platform::DeviceContext dc(negro);
+    dc.SelectFont(platform::CreateDeviceFont(p.minas->Font()));
+    dc.SetBkMode(platform::BackgroundMode::Transparent);
+    dc.SetTextColor(0);
+    dc.TextOut(720, 3, "14:48");
+    const Bitmap& v = p.Ventana();
+    int solidos = 0, sombra = 0;
+    for (int y = 0; y < 70; ++y)
+        for (int x = 700; x < 794; ++x) {
+            if (negro->Pixel(x, y) == 0) {
+                ++solidos;
+                ASSERT_EQ(v.PixelColorref(x, y), 0u) << x << "," << y;
+            }
+            sombra += v.PixelColorref(x, y) == Sombra;
+        }
+    EXPECT_GT(solidos, 20);
+    EXPECT_GT(sombra, 20);
+    EXPECT_EQ(p.minas->ForeColor(), 0u); // the text colour is left black
+    const platform::Rect zona{720, 3, 793, 65};
+    EXPECT_EQ(p.minas->Zona(), zona);
+}
+
+TEST_F(Reloj, UnValorNegativoNoDibujaNiBorra) {
+    Ensuciar();
+    const Bitmap antes = p.Ventana();
+    const size_t lineas = p.registro.lineas.size();
+    p.minas->PintarReloj(*p.minas, -1, false);
+    EXPECT_TRUE(p.Ventana() == antes);
+    EXPECT_EQ(p.registro.lineas.size(), lineas);
+}
