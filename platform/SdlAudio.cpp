@@ -1,0 +1,118 @@
+#include "platform/SdlAudio.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/Wave.h"
+
+namespace platform {
+
+SdlAudio::~SdlAudio() {
+    if (device_) CloseDevice();
+}
+
+bool SdlAudio::OpenDevice() {
+    if (device_) return true;
+    if (unavailable_) return false;
+    // The subsystem too lives only while a device is open: on its own it keeps a hot-plug watch that
+    // wakes the process ten times a second.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        unavailable_ = true;
+        return false;
+    }
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (!device_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        unavailable_ = true;
+        return false;
+    }
+    return true;
+}
+
+void SdlAudio::CloseDevice() {
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::uint64_t SdlAudio::BytesToMs(std::uint64_t bytes) const {
+    std::uint64_t frameBytes = static_cast<std::uint64_t>(SDL_AUDIO_BITSIZE(spec_.format) / 8) * spec_.channels;
+    std::uint64_t perSecond = frameBytes * static_cast<std::uint64_t>(spec_.freq);
+    return perSecond ? (bytes * 1000 + perSecond - 1) / perSecond : 0;
+}
+
+// What the device holds beyond the queue: one buffer of it.
+std::uint64_t SdlAudio::LatencyMs() const {
+    return spec_.freq ? (static_cast<std::uint64_t>(spec_.samples) * 1000 + spec_.freq - 1) / spec_.freq : 0;
+}
+
+void SdlAudio::Stop() {
+    if (!device_) return;
+    SDL_ClearQueuedAudio(device_);
+    heardBy_ = std::min(heardBy_, SDL_GetTicks64() + LatencyMs());
+}
+
+void SdlAudio::Play(std::span<const std::uint8_t> wave, bool wait) {
+    Stop();
+    auto info = ParseWave(wave);
+    if (!info || info->Frames() == 0) return;
+    if (!OpenDevice()) return;
+
+    SDL_AudioFormat from = info->bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, from, static_cast<Uint8>(info->channels), static_cast<int>(info->sampleRate),
+                          spec_.format, spec_.channels, spec_.freq) < 0) {
+        return;
+    }
+    std::size_t bytes = static_cast<std::size_t>(info->Frames()) * info->channels * (info->bitsPerSample / 8u);
+    // Converted in one piece: a streaming resampler keeps back the tail of a sound.
+    std::vector<Uint8> buffer(bytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
+    std::memcpy(buffer.data(), info->samples.data(), bytes);
+    cvt.buf = buffer.data();
+    cvt.len = static_cast<int>(bytes);
+    std::size_t converted = bytes;
+    if (cvt.needed) {
+        if (SDL_ConvertAudio(&cvt) != 0) return;
+        converted = static_cast<std::size_t>(cvt.len_cvt);
+    }
+    if (SDL_QueueAudio(device_, buffer.data(), static_cast<Uint32>(converted)) != 0) return;
+    SDL_PauseAudioDevice(device_, 0);
+    std::uint64_t length = BytesToMs(converted);
+    heardBy_ = SDL_GetTicks64() + length + LatencyMs();
+    if (!wait) return;
+
+    // Sleep for what is still queued, then for the device's own buffer. A device that stops taking data
+    // (unplugged) does not hold the program beyond the sound's length.
+    std::uint64_t giveUp = heardBy_ + 1000;
+    while (Uint32 queued = SDL_GetQueuedAudioSize(device_)) {
+        if (SDL_GetTicks64() >= giveUp) {
+            SDL_ClearQueuedAudio(device_);
+            break;
+        }
+        SDL_Delay(static_cast<Uint32>(std::max<std::uint64_t>(1, BytesToMs(queued))));
+    }
+    SDL_Delay(static_cast<Uint32>(LatencyMs()));
+    heardBy_ = std::min(heardBy_, SDL_GetTicks64());
+}
+
+std::optional<std::uint64_t> SdlAudio::CloseDue() const {
+    if (!device_) return std::nullopt;
+    return heardBy_ + kQuietBeforeCloseMs;
+}
+
+void SdlAudio::CloseIfIdle(std::uint64_t nowMs) {
+    if (!device_ || nowMs < heardBy_ + kQuietBeforeCloseMs) return;
+    if (SDL_GetQueuedAudioSize(device_) != 0) {
+        heardBy_ = nowMs + BytesToMs(SDL_GetQueuedAudioSize(device_)) + LatencyMs();
+        return;
+    }
+    CloseDevice();
+}
+
+} // namespace platform

@@ -1,0 +1,357 @@
+// The desktop host over SDL2. Frames go through the window surface (no OpenGL is ever loaded), input is
+// waited for with a deadline so that an idle program sleeps, and the audio device exists only while
+// sounds are being played: an open device wakes the process many times a second even when silent.
+
+#include "platform/SdlHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "platform/SdlAudio.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kNoWindow = "No se puede abrir una ventana: ";
+
+std::int16_t ButtonOf(Uint8 sdlButton) {
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 4;
+    default: return 0;
+    }
+}
+
+std::int16_t MaskOf(Uint32 state) {
+    std::int16_t mask = 0;
+    if (state & SDL_BUTTON_LMASK) mask |= 1;
+    if (state & SDL_BUTTON_RMASK) mask |= 2;
+    if (state & SDL_BUTTON_MMASK) mask |= 4;
+    return mask;
+}
+
+std::int16_t ShiftState() {
+    SDL_Keymod mod = SDL_GetModState();
+    std::int16_t shift = 0;
+    if (mod & KMOD_SHIFT) shift |= 1;
+    if (mod & KMOD_CTRL) shift |= 2;
+    if (mod & KMOD_ALT) shift |= 4;
+    return shift;
+}
+
+class SdlHost final : public Host {
+public:
+    SdlHost() {
+        // Left to itself SDL falls back to an offscreen driver when there is no display and the program
+        // would run with no window and no word: ask for the real ones unless the user chose a driver.
+        if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+        // The window surface without this hint still goes through OpenGL.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // Ctrl+C and SIGTERM end the program as they do any other.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            std::string why = SDL_GetError();
+            SDL_Quit();
+            throw NoDisplayError(std::string(kNoWindow) + "no hay pantalla disponible (" + why + ")");
+        }
+        // The game reads no keyboard text; an input method connection would only cost wakeups.
+        SDL_StopTextInput();
+    }
+
+    ~SdlHost() override {
+        audio_.reset();
+        for (auto& [id, w] : windows_) SDL_DestroyWindow(w.window);
+        windows_.clear();
+        SDL_SetCursor(SDL_GetDefaultCursor());
+        if (custom_) SDL_FreeCursor(custom_);
+        if (wait_) SDL_FreeCursor(wait_);
+        if (hand_) SDL_FreeCursor(hand_);
+        SDL_Quit();
+    }
+
+    WindowId CreateWindow(const WindowSpec& spec) override {
+        Uint32 flags = SDL_WINDOW_HIDDEN;
+        if (spec.borderless) flags |= SDL_WINDOW_BORDERLESS;
+        int pos = spec.borderless ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED;
+        int w = std::max(1, spec.outerWidth), h = std::max(1, spec.outerHeight);
+        SDL_Window* window = SDL_CreateWindow(spec.caption.c_str(), pos, pos, w, h, flags);
+        if (!window) throw NoDisplayError(std::string(kNoWindow) + SDL_GetError());
+        WindowId id = nextId_++;
+        Window& rec = windows_[id];
+        rec.window = window;
+        rec.spec = spec;
+        rec.client = {w, h};
+        bySdl_[SDL_GetWindowID(window)] = id;
+        if (spec.owner) {
+            if (Window* owner = Find(spec.owner)) SDL_SetWindowModalFor(window, owner->window);
+        }
+        return id;
+    }
+
+    void DestroyWindow(WindowId id) override {
+        auto it = windows_.find(id);
+        if (it == windows_.end()) return;
+        bySdl_.erase(SDL_GetWindowID(it->second.window));
+        SDL_DestroyWindow(it->second.window);
+        windows_.erase(it);
+    }
+
+    void SetOuterSize(WindowId id, std::int32_t width, std::int32_t height) override {
+        Window* w = Find(id);
+        if (!w) return;
+        w->spec.outerWidth = width;
+        w->spec.outerHeight = height;
+        FitToOuter(*w);
+    }
+
+    Size ClientSize(WindowId id) override {
+        Window* w = Find(id);
+        return w ? w->client : Size{};
+    }
+
+    void ShowWindow(WindowId id, bool visible) override {
+        Window* w = Find(id);
+        if (!w) return;
+        if (visible) {
+            SDL_ShowWindow(w->window);
+            // Frame sizes are known only once a window manager has framed the window.
+            FitToOuter(*w);
+            if (w->spec.owner) SDL_RaiseWindow(w->window);
+        } else {
+            SDL_HideWindow(w->window);
+        }
+    }
+
+    void SetCaption(WindowId id, const std::string& caption) override {
+        if (Window* w = Find(id)) {
+            w->spec.caption = caption;
+            SDL_SetWindowTitle(w->window, caption.c_str());
+        }
+    }
+
+    void Present(WindowId id, const Bitmap& clientArea) override {
+        Window* w = Find(id);
+        if (!w) return;
+        SDL_Surface* surface = SDL_GetWindowSurface(w->window);
+        if (!surface) return;
+        int width = std::min(surface->w, clientArea.Width());
+        int height = std::min(surface->h, clientArea.Height());
+        if (width > 0 && height > 0) {
+            bool lock = SDL_MUSTLOCK(surface);
+            if (!lock || SDL_LockSurface(surface) == 0) {
+                SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, clientArea.Pixels().data(),
+                                  clientArea.Width() * 4, surface->format->format, surface->pixels,
+                                  surface->pitch);
+                if (lock) SDL_UnlockSurface(surface);
+            }
+        }
+        SDL_UpdateWindowSurface(w->window);
+    }
+
+    void CaptureMouse(WindowId, bool capture) override { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }
+
+    std::optional<HostEvent> WaitEvent(std::optional<std::uint64_t> deadlineMs) override {
+        for (;;) {
+            std::uint64_t now = NowMs();
+            std::optional<std::uint64_t> limit = deadlineMs;
+            if (auto close = audio_->CloseDue(); close && (!limit || *close < *limit)) limit = close;
+            SDL_Event event;
+            int got;
+            if (!limit) {
+                got = SDL_WaitEvent(&event);
+            } else {
+                std::uint64_t left = *limit > now ? *limit - now : 0;
+                got = SDL_WaitEventTimeout(&event, static_cast<int>(std::min<std::uint64_t>(left, INT_MAX)));
+            }
+            if (got) {
+                if (auto translated = Translate(event)) return translated;
+                continue;
+            }
+            now = NowMs();
+            audio_->CloseIfIdle(now);
+            if (deadlineMs && now >= *deadlineMs) return std::nullopt;
+        }
+    }
+
+    std::uint64_t NowMs() override { return SDL_GetTicks64(); }
+    std::uint32_t TickCount() override { return SDL_GetTicks(); }
+
+    void SleepUntil(std::uint64_t deadlineMs) override {
+        for (std::uint64_t now = NowMs(); now < deadlineMs; now = NowMs()) {
+            SDL_Delay(static_cast<Uint32>(std::min<std::uint64_t>(deadlineMs - now, 1u << 30)));
+        }
+    }
+
+    void PlaySound(std::span<const std::uint8_t> wave, bool wait) override { audio_->Play(wave, wait); }
+    void StopSound() override { audio_->Stop(); }
+
+    void SetPointer(PointerShape shape, const Bitmap* customPicture) override {
+        SDL_Cursor* cursor = SDL_GetDefaultCursor();
+        if (shape == PointerShape::Hourglass) {
+            if (!wait_) wait_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+            if (wait_) cursor = wait_;
+        } else if (shape == PointerShape::Custom) {
+            if (customPicture && customPicture->Width() > 0 && customPicture->Height() > 0) {
+                if (SDL_Cursor* made = CursorFrom(*customPicture)) cursor = made;
+            } else {
+                if (!hand_) hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+                if (hand_) cursor = hand_;
+            }
+        }
+        SDL_SetCursor(cursor);
+    }
+
+    Size ScreenSize() override {
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) return {mode.w, mode.h};
+        return {800, 600};
+    }
+
+    void ShowMessageBox(const std::string& text, const std::string& caption) override {
+        SDL_Window* parent = nullptr;
+        for (auto& [id, w] : windows_) {
+            if (SDL_GetWindowFlags(w.window) & SDL_WINDOW_SHOWN) parent = w.window;
+        }
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), parent);
+        // The box is modal: what the pointer did to the windows behind it meanwhile is not theirs.
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_MOUSEMOTION, SDL_MOUSEWHEEL);
+    }
+
+private:
+    struct Window {
+        SDL_Window* window = nullptr;
+        WindowSpec spec;
+        Size client;
+    };
+
+    Window* Find(WindowId id) {
+        auto it = windows_.find(id);
+        return it == windows_.end() ? nullptr : &it->second;
+    }
+
+    std::optional<WindowId> FromSdl(Uint32 sdlId) const {
+        auto it = bySdl_.find(sdlId);
+        if (it == bySdl_.end()) return std::nullopt;
+        return it->second;
+    }
+
+    // The outer size is in screen pixels, frame included; where the window manager reports no frame
+    // (none runs, or the window has no border) the client area is the whole outer size.
+    void FitToOuter(Window& w) {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (w.spec.borderless || SDL_GetWindowBordersSize(w.window, &top, &left, &bottom, &right) != 0) {
+            top = left = bottom = right = 0;
+        }
+        Size client{std::max(1, w.spec.outerWidth - left - right), std::max(1, w.spec.outerHeight - top - bottom)};
+        if (client == w.client) {
+            int cw = 0, ch = 0;
+            SDL_GetWindowSize(w.window, &cw, &ch);
+            if (cw == client.width && ch == client.height) return;
+        }
+        w.client = client;
+        SDL_SetWindowSize(w.window, client.width, client.height);
+    }
+
+    std::optional<HostEvent> Translate(const SDL_Event& e) {
+        HostEvent out;
+        switch (e.type) {
+        case SDL_WINDOWEVENT: {
+            auto id = FromSdl(e.window.windowID);
+            if (!id) return std::nullopt;
+            out.window = *id;
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                out.kind = HostEvent::Kind::CloseRequest;
+                return out;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                SDL_UpdateWindowSurface(Find(*id)->window);
+                out.kind = HostEvent::Kind::Expose;
+                return out;
+            }
+            return std::nullopt;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            auto id = FromSdl(e.button.windowID);
+            std::int16_t button = ButtonOf(e.button.button);
+            if (!id || !button) return std::nullopt;
+            out.kind = e.type == SDL_MOUSEBUTTONDOWN ? HostEvent::Kind::MouseDown : HostEvent::Kind::MouseUp;
+            out.window = *id;
+            out.button = button;
+            out.shift = ShiftState();
+            out.x = static_cast<float>(e.button.x);
+            out.y = static_cast<float>(e.button.y);
+            return out;
+        }
+        case SDL_MOUSEMOTION: {
+            auto id = FromSdl(e.motion.windowID);
+            if (!id) return std::nullopt;
+            out.kind = HostEvent::Kind::MouseMove;
+            out.window = *id;
+            out.button = MaskOf(e.motion.state);
+            out.shift = ShiftState();
+            out.x = static_cast<float>(e.motion.x);
+            out.y = static_cast<float>(e.motion.y);
+            return out;
+        }
+        default:
+            return std::nullopt;
+        }
+    }
+
+    // A picture pointer with its hot spot at the top-left pixel, opaque as the picture is.
+    SDL_Cursor* CursorFrom(const Bitmap& picture) {
+        if (custom_ && customWidth_ == picture.Width() && customHeight_ == picture.Height() &&
+            customPixels_.size() == picture.Pixels().size() &&
+            std::equal(customPixels_.begin(), customPixels_.end(), picture.Pixels().begin())) {
+            return custom_;
+        }
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, picture.Width(), picture.Height(), 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface) return nullptr;
+        for (int y = 0; y < picture.Height(); ++y) {
+            auto row = picture.Row(y);
+            auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < picture.Width(); ++x) dst[x] = 0xFF000000u | (row[x] & 0x00FFFFFFu);
+        }
+        SDL_Cursor* made = SDL_CreateColorCursor(surface, 0, 0);
+        SDL_FreeSurface(surface);
+        if (!made) return nullptr;
+        SDL_Cursor* old = custom_;
+        custom_ = made;
+        customWidth_ = picture.Width();
+        customHeight_ = picture.Height();
+        customPixels_.assign(picture.Pixels().begin(), picture.Pixels().end());
+        if (old) {
+            if (SDL_GetCursor() == old) SDL_SetCursor(made);
+            SDL_FreeCursor(old);
+        }
+        return made;
+    }
+
+    std::map<WindowId, Window> windows_;
+    std::map<Uint32, WindowId> bySdl_;
+    WindowId nextId_ = 1;
+    std::unique_ptr<SdlAudio> audio_ = std::make_unique<SdlAudio>();
+    SDL_Cursor* wait_ = nullptr;
+    SDL_Cursor* hand_ = nullptr;
+    SDL_Cursor* custom_ = nullptr;
+    std::int32_t customWidth_ = 0, customHeight_ = 0;
+    std::vector<Xrgb> customPixels_;
+};
+
+} // namespace
+
+std::unique_ptr<Host> CreateSdlHost() { return std::make_unique<SdlHost>(); }
+
+} // namespace platform

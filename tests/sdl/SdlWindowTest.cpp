@@ -1,0 +1,255 @@
+// The SDL host on a real X server (scripts/xvfb-run-test starts a private Xvfb, with no window manager,
+// so frames are zero and the client area is the whole outer size). Input comes from xdotool, the
+// pixels are read back from a screenshot of the root window.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/Bitmap.h"
+#include "platform/SdlHost.h"
+#include "tests/sdl/XCierre.h"
+
+using namespace platform;
+
+namespace {
+
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, p)) out += buf;
+        pclose(p);
+    }
+    return out;
+}
+
+void Shell(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
+
+void FillRect(Bitmap& b, int x0, int y0, int w, int h, Xrgb c) {
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) b.SetPixel(x, y, c);
+}
+
+struct Screenshot {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    Xrgb At(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) return 0xFFFFFFFFu;
+        const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+        return (Xrgb{p[0]} << 16) | (Xrgb{p[1]} << 8) | p[2];
+    }
+};
+
+Screenshot TakeScreenshot() {
+    std::string path = ::testing::TempDir() + "/sdl-root-" + std::to_string(getpid()) + ".ppm";
+    Screenshot shot;
+    if (std::system(("/usr/bin/import -window root -depth 8 ppm:" + path).c_str()) != 0) return shot;
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maxval = 0;
+    in >> magic >> shot.width >> shot.height >> maxval;
+    in.get();
+    if (magic != "P6" || maxval != 255) return {};
+    shot.rgb.resize(static_cast<std::size_t>(shot.width) * shot.height * 3);
+    in.read(reinterpret_cast<char*>(shot.rgb.data()), static_cast<std::streamsize>(shot.rgb.size()));
+    std::remove(path.c_str());
+    return shot;
+}
+
+// The X window of a caption, and where its client area lies on the root window.
+struct XPlace {
+    std::string id;
+    int x = 0, y = 0;
+};
+
+XPlace Locate(const std::string& caption) {
+    XPlace place;
+    std::istringstream ids(Output("xdotool search --sync --name '^" + caption + "$'"));
+    ids >> place.id;
+    std::string info = Output("xwininfo -id " + place.id);
+    auto field = [&](const std::string& name) {
+        auto at = info.find(name);
+        return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + name.size());
+    };
+    place.x = field("Absolute upper-left X:");
+    place.y = field("Absolute upper-left Y:");
+    return place;
+}
+
+class SdlWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (run through scripts/xvfb-run-test)";
+        host = CreateSdlHost();
+    }
+
+    WindowId Open(const std::string& caption, int width, int height, const Bitmap& content) {
+        WindowSpec spec;
+        spec.caption = caption;
+        spec.outerWidth = width;
+        spec.outerHeight = height;
+        WindowId id = host->CreateWindow(spec);
+        host->Present(id, content);
+        host->ShowWindow(id, true);
+        Settle();
+        return id;
+    }
+
+    // Handles what the server sends after mapping (exposure, focus) so that the events of a test are its own.
+    void Settle() {
+        std::uint64_t until = host->NowMs() + 300;
+        while (host->WaitEvent(until)) {
+        }
+    }
+
+    // Input events until `count` events of `kind` have arrived, or five seconds passed.
+    std::vector<HostEvent> Collect(HostEvent::Kind kind, int count) {
+        std::vector<HostEvent> got;
+        int seen = 0;
+        std::uint64_t until = host->NowMs() + 5000;
+        while (seen < count) {
+            auto e = host->WaitEvent(until);
+            if (!e) break;
+            got.push_back(*e);
+            if (e->kind == kind) ++seen;
+        }
+        return got;
+    }
+
+    std::unique_ptr<Host> host;
+};
+
+TEST_F(SdlWindow, ClicksArriveWithTheirButtonsAndPositionsAndTheFrameShowsThePixels) {
+    std::string caption = "ascuera-prueba-clics-" + std::to_string(getpid());
+    Bitmap content(400, 300, 0x000000);
+    FillRect(content, 10, 10, 30, 30, 0xFF0000);
+    FillRect(content, 200, 100, 40, 40, 0x00FF00);
+    FillRect(content, 350, 250, 20, 20, 0x0000FF);
+    WindowId id = Open(caption, 400, 300, content);
+    EXPECT_EQ(host->ClientSize(id), (Size{400, 300}));
+    XPlace place = Locate(caption);
+    ASSERT_FALSE(place.id.empty());
+
+    struct Click {
+        int x, y, xButton;
+        std::int16_t button;
+    };
+    const Click clicks[] = {{25, 25, 1, 1}, {220, 120, 2, 4}, {360, 260, 3, 2}, {0, 0, 1, 1}, {399, 299, 3, 2}};
+    for (const Click& c : clicks) {
+        Shell("xdotool mousemove --window " + place.id + " " + std::to_string(c.x) + " " + std::to_string(c.y) +
+            " click " + std::to_string(c.xButton));
+    }
+    std::vector<HostEvent> events = Collect(HostEvent::Kind::MouseUp, std::size(clicks));
+    std::vector<HostEvent> presses;
+    for (const HostEvent& e : events) {
+        if (e.kind == HostEvent::Kind::MouseDown || e.kind == HostEvent::Kind::MouseUp) presses.push_back(e);
+    }
+    ASSERT_EQ(presses.size(), 2 * std::size(clicks));
+    for (std::size_t i = 0; i < std::size(clicks); ++i) {
+        for (int half = 0; half < 2; ++half) {
+            const HostEvent& e = presses[2 * i + half];
+            SCOPED_TRACE("click " + std::to_string(i) + (half ? " up" : " down"));
+            EXPECT_EQ(e.kind, half ? HostEvent::Kind::MouseUp : HostEvent::Kind::MouseDown);
+            EXPECT_EQ(e.window, id);
+            EXPECT_EQ(e.button, clicks[i].button);
+            EXPECT_EQ(e.x, static_cast<float>(clicks[i].x));
+            EXPECT_EQ(e.y, static_cast<float>(clicks[i].y));
+        }
+    }
+
+    Screenshot shot = TakeScreenshot();
+    ASSERT_GT(shot.width, 0) << "no screenshot";
+    struct Probe {
+        int x, y;
+        Xrgb colour;
+    };
+    const Probe probes[] = {{10, 10, 0xFF0000}, {39, 39, 0xFF0000}, {40, 40, 0x000000}, {9, 9, 0x000000},
+                            {200, 100, 0x00FF00}, {239, 139, 0x00FF00}, {220, 99, 0x000000},
+                            {350, 250, 0x0000FF}, {369, 269, 0x0000FF}, {370, 270, 0x000000},
+                            {0, 0, 0x000000}, {399, 299, 0x000000}};
+    for (const Probe& p : probes) {
+        EXPECT_EQ(shot.At(place.x + p.x, place.y + p.y), p.colour) << "at (" << p.x << ", " << p.y << ")";
+    }
+}
+
+TEST_F(SdlWindow, AReleaseOutsideTheWindowReachesTheWindowThatHoldsThePointer) {
+    std::string caption = "ascuera-prueba-captura-" + std::to_string(getpid());
+    WindowId id = Open(caption, 300, 200, Bitmap(300, 200, 0x808080));
+    XPlace place = Locate(caption);
+    ASSERT_FALSE(place.id.empty());
+    int outsideX = place.x + 300 + 150, outsideY = place.y + 200 + 100; // below and right of the window
+
+    Shell("xdotool mousemove --window " + place.id + " 50 60 mousedown 1");
+    auto down = Collect(HostEvent::Kind::MouseDown, 1);
+    ASSERT_FALSE(down.empty());
+    ASSERT_EQ(down.back().kind, HostEvent::Kind::MouseDown);
+    host->CaptureMouse(id, true);
+    Shell("xdotool mousemove " + std::to_string(outsideX) + " " + std::to_string(outsideY) + " sleep 0.1 mouseup 1");
+    auto after = Collect(HostEvent::Kind::MouseUp, 1);
+    host->CaptureMouse(id, false);
+    ASSERT_FALSE(after.empty());
+    const HostEvent& up = after.back();
+    ASSERT_EQ(up.kind, HostEvent::Kind::MouseUp);
+    EXPECT_EQ(up.window, id);
+    EXPECT_EQ(up.button, 1);
+    EXPECT_EQ(up.x, 450.0f);
+    EXPECT_EQ(up.y, 300.0f);
+    bool movedOutHolding = false;
+    for (const HostEvent& e : after) {
+        if (e.kind == HostEvent::Kind::MouseMove && e.x == 450.0f && e.y == 300.0f) movedOutHolding = e.button == 1;
+    }
+    EXPECT_TRUE(movedOutHolding) << "the move outside should carry the held primary button";
+}
+
+TEST_F(SdlWindow, TheWindowManagersCloseRequestIsReported) {
+    std::string caption = "ascuera-prueba-cierre-" + std::to_string(getpid());
+    WindowId id = Open(caption, 200, 100, Bitmap(200, 100, 0x000080));
+    XPlace place = Locate(caption);
+    ASSERT_FALSE(place.id.empty());
+
+    ASSERT_TRUE(SendCloseRequest(std::stoul(place.id)));
+
+    auto events = Collect(HostEvent::Kind::CloseRequest, 1);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().kind, HostEvent::Kind::CloseRequest);
+    EXPECT_EQ(events.back().window, id);
+}
+
+TEST_F(SdlWindow, ABorderlessWindowOpensCentredWithItsWholeSizeAsClientArea) {
+    WindowSpec main;
+    main.caption = "ascuera-prueba-dueña-" + std::to_string(getpid());
+    main.outerWidth = 400;
+    main.outerHeight = 300;
+    WindowId owner = host->CreateWindow(main);
+    host->ShowWindow(owner, true);
+    WindowSpec spec;
+    spec.caption = "ascuera-prueba-modal-" + std::to_string(getpid());
+    spec.outerWidth = 590;
+    spec.outerHeight = 307;
+    spec.borderless = true;
+    spec.owner = owner;
+    WindowId id = host->CreateWindow(spec);
+    host->Present(id, Bitmap(590, 307, 0x00FFFF));
+    host->ShowWindow(id, true);
+    Settle();
+    EXPECT_EQ(host->ClientSize(id), (Size{590, 307}));
+    Size screen = host->ScreenSize();
+    EXPECT_EQ(screen, (Size{1024, 768}));
+    XPlace place = Locate(spec.caption);
+    EXPECT_EQ(place.x, (screen.width - 590) / 2);
+    EXPECT_EQ(place.y, (screen.height - 307) / 2);
+    Screenshot shot = TakeScreenshot();
+    EXPECT_EQ(shot.At(place.x, place.y), 0x00FFFFu);
+    EXPECT_EQ(shot.At(place.x + 589, place.y + 306), 0x00FFFFu);
+}
+
+} // namespace
