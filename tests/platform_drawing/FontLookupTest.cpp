@@ -1,0 +1,111 @@
+// Face lookup: the substitutes table, fontconfig's best match (never nothing), and device fonts that
+// follow a change of the table or of the installed fonts.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/DeviceContext.h"
+#include "platform/FontSystem.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string FileName(const std::string& path) { return fs::path(path).filename().string(); }
+
+} // namespace
+
+TEST(FontLookup, SubstitutesIgnoreTheCaseOfTheFace) {
+    struct SubstituteCase {
+        const char* face;
+        const char* family;
+    };
+    for (const SubstituteCase c : {SubstituteCase{"OzHandicraft BT", "Comic Neue"}, {"OZHANDICRAFT bt", "Comic Neue"},
+                                   {"Arial", "Liberation Sans"}, {"arial", "Liberation Sans"},
+                                   {"MS Sans Serif", "DejaVu Sans"}, {"ms sans serif", "DejaVu Sans"},
+                                   {"DejaVu Serif", "DejaVu Serif"}, {"Arial Black", "Arial Black"}, {"", ""}}) {
+        EXPECT_EQ(fonts::SubstituteFor(c.face), c.family) << c.face;
+    }
+}
+
+TEST(FontLookup, ResolvesFacesToTheirFilesAndUnknownOnesToABestMatch) {
+    struct ResolveCase {
+        const char* face;
+        bool bold, italic;
+        const char* file; // nullptr: any existing font file
+    };
+    const std::vector<ResolveCase> cases{
+        {"DejaVu Sans", false, false, "DejaVuSans.ttf"},
+        {"dejavu sans", false, false, "DejaVuSans.ttf"},
+        {"DejaVu Sans", true, false, "DejaVuSans-Bold.ttf"},
+        {"DejaVu Sans", false, true, "DejaVuSans-Oblique.ttf"},
+        {"DejaVu Sans", true, true, "DejaVuSans-BoldOblique.ttf"},
+        {"MS Sans Serif", false, false, "DejaVuSans.ttf"},
+        {"Arial", false, false, "LiberationSans-Regular.ttf"},
+        {"Arial", true, false, "LiberationSans-Bold.ttf"},
+        {"Una Cara Que No Existe", false, false, nullptr},
+        {"", false, false, nullptr},
+        {"Nombre:raro,con=signos", true, true, nullptr},
+    };
+    for (const ResolveCase& c : cases) {
+        SCOPED_TRACE(c.face);
+        const std::string file = fonts::ResolveFaceFile(c.face, c.bold, c.italic);
+        ASSERT_FALSE(file.empty());
+        EXPECT_TRUE(fs::exists(file)) << file;
+        if (c.file != nullptr) {
+            EXPECT_EQ(FileName(file), c.file);
+        }
+    }
+}
+
+// A device font created before its face name got a substitute uses the new family from then on.
+TEST(FontLookup, DeviceFontsFollowANewSubstitute) {
+    LogFont description;
+    description.height = -20;
+    description.faceName = "Cara De Prueba Posterior";
+    const DeviceFontPtr font = CreateDeviceFont(description);
+    const std::string before = FileOf(*font);
+    EXPECT_FALSE(before.empty());
+    fonts::SetSubstitute("cara de prueba posterior", "DejaVu Serif");
+    EXPECT_EQ(fonts::SubstituteFor("Cara De Prueba Posterior"), "DejaVu Serif");
+    EXPECT_EQ(FileName(FileOf(*font)), "DejaVuSerif.ttf");
+    EXPECT_EQ(DescriptionOf(*font), description);
+}
+
+// Dropping the cache of open files leaves every device font drawing exactly as before.
+TEST(FontLookup, InvalidatedCacheDrawsTheSame) {
+    LogFont description;
+    description.height = -30;
+    description.faceName = "DejaVu Sans";
+    const DeviceFontPtr font = CreateDeviceFont(description);
+    auto draw = [&] {
+        DeviceContext dc(std::make_shared<Bitmap>(120, 40, 0x00FFFFFF));
+        dc.SelectFont(font);
+        dc.SetBkMode(BackgroundMode::Transparent);
+        dc.TextOut(3, 2, "9:59");
+        return *dc.Target();
+    };
+    const Bitmap first = draw();
+    fonts::InvalidateFontCache();
+    EXPECT_TRUE(draw() == first);
+    EXPECT_EQ(FileName(FileOf(*font)), "DejaVuSans.ttf");
+}
+
+// A bold or italic request for a family with such faces opens the real face; one without them is still
+// drawn heavier or slanted.
+TEST(FontLookup, BoldAndItalicUseRealFaces) {
+    LogFont bold;
+    bold.height = -20;
+    bold.weight = 700;
+    bold.faceName = "DejaVu Sans";
+    EXPECT_EQ(FileName(FileOf(*CreateDeviceFont(bold))), "DejaVuSans-Bold.ttf");
+    LogFont italic = bold;
+    italic.weight = 400;
+    italic.italic = true;
+    EXPECT_EQ(FileName(FileOf(*CreateDeviceFont(italic))), "DejaVuSans-Oblique.ttf");
+}
