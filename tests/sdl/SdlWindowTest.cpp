@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/Application.h"
 #include "platform/Bitmap.h"
+#include "platform/Form.h"
 #include "platform/SdlHost.h"
 #include "tests/sdl/XCierre.h"
 
@@ -250,6 +252,50 @@ TEST_F(SdlWindow, ABorderlessWindowOpensCentredWithItsWholeSizeAsClientArea) {
     Screenshot shot = TakeScreenshot();
     EXPECT_EQ(shot.At(place.x, place.y), 0x00FFFFu);
     EXPECT_EQ(shot.At(place.x + 589, place.y + 306), 0x00FFFFu);
+}
+
+} // namespace
+
+namespace {
+
+// The same gesture through the forms layer: the surface that took the press gets the release, in its own
+// coordinates, although the pointer left the window.
+TEST_F(SdlWindow, ASurfaceThatTookThePressGetsTheReleaseOutsideTheWindow) {
+    Application app(*host);
+    Form form;
+    std::string caption = "ascuera-prueba-superficie-" + std::to_string(getpid());
+    form.SetCaption(caption);
+    form.SetOuterSize(300, 200);
+    PictureBox surface(form);
+    surface.Move(50, 40, 100, 80);
+    struct Seen {
+        std::int16_t button;
+        float x, y;
+    };
+    std::vector<Seen> downs, ups, formUps;
+    auto s1 = surface.MouseDown.Subscribe([&](std::int16_t b, std::int16_t, float x, float y) { downs.push_back({b, x, y}); });
+    auto s2 = surface.MouseUp.Subscribe([&](std::int16_t b, std::int16_t, float x, float y) { ups.push_back({b, x, y}); });
+    auto s3 = form.MouseUp.Subscribe([&](std::int16_t b, std::int16_t, float x, float y) { formUps.push_back({b, x, y}); });
+    form.Show();
+    app.RunUntil(host->NowMs() + 300, nullptr);
+    XPlace place = Locate(caption);
+    ASSERT_FALSE(place.id.empty());
+
+    Shell("xdotool mousemove --window " + place.id + " 80 70 mousedown 3");
+    app.RunUntil(host->NowMs() + 5000, [&] { return !downs.empty(); });
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0].button, 2);
+    EXPECT_EQ(downs[0].x, 30.0f);
+    EXPECT_EQ(downs[0].y, 30.0f);
+    Shell("xdotool mousemove " + std::to_string(place.x + 400) + " " + std::to_string(place.y + 250) +
+          " sleep 0.1 mouseup 3");
+    app.RunUntil(host->NowMs() + 5000, [&] { return !ups.empty() || !formUps.empty(); });
+    ASSERT_EQ(ups.size(), 1u) << "the release went to the window instead of the surface";
+    EXPECT_TRUE(formUps.empty());
+    EXPECT_EQ(ups[0].button, 2);
+    EXPECT_EQ(ups[0].x, 350.0f);
+    EXPECT_EQ(ups[0].y, 210.0f);
+    form.Unload();
 }
 
 } // namespace
