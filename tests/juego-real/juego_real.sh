@@ -1,0 +1,154 @@
+#!/bin/bash
+# The real program in a real X window: a private Xvfb, clicks from xdotool, pixels from screenshots.
+#   juego_real.sh arranque|partida PROGRAM
+# arranque: the board appears centred with the hint, a click opens a plot, the clock runs, the exit
+#           button ends the program with status 0 within a second.
+# partida:  plots are clicked until the game ends; the result window appears centred and its close
+#           button closes it; then the exit button ends the program.
+set -u
+modo=$1
+programa=$2
+for herramienta in Xvfb xdotool xwininfo /usr/bin/import /usr/bin/convert; do
+    command -v "$herramienta" >/dev/null || { echo "SKIP: $herramienta is not installed"; exit 77; }
+done
+
+trabajo=$(mktemp -d)
+xpid=""
+apid=""
+terminar() {
+    [ -n "$apid" ] && kill "$apid" 2>/dev/null
+    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$trabajo"
+}
+trap terminar EXIT
+fallo() { echo "FALLO: $*"; [ -s "$trabajo/salida" ] && sed 's/^/  ascuera: /' "$trabajo/salida"; exit 1; }
+
+# A free display number: no lock file and no socket.
+pantalla=""
+for n in $(seq 91 199); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then pantalla=$n; break; fi
+done
+[ -n "$pantalla" ] || fallo "no free display"
+Xvfb ":$pantalla" -screen 0 1280x1024x24 -nolisten tcp >"$trabajo/xvfb" 2>&1 &
+xpid=$!
+export DISPLAY=":$pantalla"
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+xdotool getdisplaygeometry >/dev/null 2>&1 || fallo "Xvfb did not start"
+
+mkdir -p "$trabajo/datos"
+export XDG_DATA_HOME="$trabajo/datos" SDL_AUDIODRIVER=dummy
+"$programa" >"$trabajo/salida" 2>&1 &
+apid=$!
+
+ventana=$(timeout 10 xdotool search --sync --name '^Ascuera$' | head -1)
+[ -n "$ventana" ] || fallo "the main window did not appear"
+
+geometria() { # window -> "x y width height"
+    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+        /^ *Width/{w=$NF} /^ *Height/{h=$NF} END{print x, y, w, h}'
+}
+read -r vx vy va vh < <(geometria "$ventana")
+[ "$va" -eq 800 ] && [ "$vh" -eq 600 ] || fallo "main window is ${va}x${vh}, not 800x600"
+# Where the game centres its board in this client area.
+tx=$((vx + (va - 612) / 2))
+ty=$((vy + (vh - 520) / 2 + 10))
+
+foto() { /usr/bin/import -window root "$trabajo/foto.png"; }
+pixel() { /usr/bin/convert "$trabajo/foto.png" -alpha off -format "%[hex:p{$1,$2}]" info: | cut -c1-6; }
+# The average colour of each of the 120 plots, row by row, one per line.
+parcelas() {
+    /usr/bin/convert "$trabajo/foto.png" -alpha off -crop "612x510+$tx+$ty" +repage -scale '12x10!' -depth 8 txt:- |
+        awk 'NR > 1 {print $3}'
+}
+vivo() { # the program has not ended (a zombie has ended)
+    [ -e "/proc/$apid" ] && [ "$(awk '{print $3}' "/proc/$apid/stat" 2>/dev/null)" != "Z" ]
+}
+clic() { xdotool mousemove "$1" "$2" click 1; }
+
+# The board: grid corner, last grid lines and the surface's untouched last pixel column, in place.
+tablero=""
+for _ in $(seq 100); do
+    foto
+    if [ "$(pixel $tx $ty)" = D8D8A4 ] && [ "$(pixel $((tx + 612)) $((ty + 509)))" = D8D8A4 ] &&
+        [ "$(pixel $((tx + 613)) $((ty + 100)))" = EFEFAD ]; then
+        tablero=si
+        break
+    fi
+    sleep 0.05
+done
+[ -n "$tablero" ] || fallo "the board did not appear at ($tx, $ty)"
+echo "board at ($((tx - vx)), $((ty - vy))) of the ${va}x${vh} window"
+
+# The hint: exactly one plot looks different from the 119 covered ones.
+parcelas >"$trabajo/p1"
+cubierta=$(sort "$trabajo/p1" | uniq -c | sort -rn | awk 'NR == 1 {print $2}')
+[ "$(grep -c -x -- "$cubierta" "$trabajo/p1")" -eq 119 ] || fallo "not 119 covered plots and one hint: $(sort "$trabajo/p1" | uniq -c)"
+pista=$(grep -n -v -x -- "$cubierta" "$trabajo/p1" | cut -d: -f1)
+pc=$(( (pista - 1) % 12 + 1 ))
+pf=$(( (pista - 1) / 12 + 1 ))
+echo "hint on plot ($pc, $pf)"
+
+if [ "$modo" = arranque ]; then
+    # The hint plot is safe; a click on it opens it (or shows its owl).
+    sleep 1.6
+    clic $((tx + (pc - 1) * 51 + 26)) $((ty + (pf - 1) * 51 + 26))
+    sleep 0.5
+    foto
+    parcelas >"$trabajo/p2"
+    despues=$(sed -n "${pista}p" "$trabajo/p2")
+    [ "$despues" != "$cubierta" ] || fallo "the clicked plot still looks covered"
+    cp "$trabajo/foto.png" "${ASCUERA_FOTO:-/dev/null}" 2>/dev/null
+    echo "plot ($pc, $pf) opened: $despues, covered $cubierta"
+
+    reloj() { /usr/bin/convert "$trabajo/foto.png" -alpha off -crop "74x62+$((vx + 720))+$((vy + 3))" +repage -format '%#' info:; }
+    r1=$(reloj)
+    sleep 1.3
+    foto
+    [ "$(reloj)" != "$r1" ] || fallo "the clock did not advance in 1.3 s"
+    echo "the clock advances"
+else
+    sleep 1.6
+    resultado=""
+    for f in $(seq 1 10); do
+        for c in $(seq 1 12); do
+            clic $((tx + (c - 1) * 51 + 26)) $((ty + (f - 1) * 51 + 26))
+            sleep 0.12
+            resultado=$(xdotool search --name '^Form1$' 2>/dev/null | head -1)
+            [ -n "$resultado" ] && break 2
+        done
+    done
+    [ -n "$resultado" ] || resultado=$(timeout 5 xdotool search --sync --name '^Form1$' | head -1)
+    [ -n "$resultado" ] || fallo "no result window after clicking every plot"
+    sleep 0.3
+    read -r rx ry ra rh < <(geometria "$resultado")
+    read -r pa ph < <(xdotool getdisplaygeometry)
+    [ "$ra" -eq 590 ] && [ "$rh" -eq 307 ] || fallo "result window is ${ra}x${rh}"
+    ex=$(((pa - ra) / 2)); ey=$(((ph - rh) / 2))
+    [ $((rx - ex)) -le 1 ] && [ $((ex - rx)) -le 1 ] && [ $((ry - ey)) -le 1 ] && [ $((ey - ry)) -le 1 ] ||
+        fallo "result window at ($rx, $ry), centred would be ($ex, $ey)"
+    echo "result window centred at ($rx, $ry)"
+    foto
+    cp "$trabajo/foto.png" "${ASCUERA_FOTO:-/dev/null}" 2>/dev/null
+    xdotool mousemove $((rx + 464 + 9)) $((ry + 96 + 16))
+    sleep 0.1
+    clic $((rx + 464 + 9)) $((ry + 96 + 16))
+    for _ in $(seq 50); do xdotool search --name '^Form1$' >/dev/null 2>&1 || break; sleep 0.02; done
+    xdotool search --name '^Form1$' >/dev/null 2>&1 && fallo "the close button did not close the result window"
+    vivo || fallo "the program ended with the result window"
+    echo "the close button closes the result window"
+fi
+
+# The exit button, at (0, 5) of the window, 113 x 83.
+xdotool mousemove $((vx + 57)) $((vy + 47))
+sleep 0.1
+inicio=$(date +%s%N)
+clic $((vx + 57)) $((vy + 47))
+while vivo && [ $(( ($(date +%s%N) - inicio) / 1000000 )) -lt 1000 ]; do sleep 0.01; done
+vivo && fallo "the program still runs a second after the exit button"
+echo "ended $(( ($(date +%s%N) - inicio) / 1000000 )) ms after the exit button"
+wait "$apid"
+estado=$?
+apid=""
+[ "$estado" -eq 0 ] || fallo "exit status $estado"
+echo "exit status 0"
