@@ -12,7 +12,7 @@ meaning() {
     0,0) echo "suelo" ;; 8,0) echo "8: cruz y llamas" ;; 9,0) echo "incendio" ;;
     0,1) echo "bosque" ;; 1,1) echo "pista / pulsada" ;; 2,1) echo "marca" ;; 3,1) echo "dinamita" ;;
     4,1) echo "00:03" ;; 5,1) echo "00:02" ;; 6,1) echo "00:01" ;; 7,1) echo "00:00" ;;
-    8,1) echo "búho" ;; 9,1) echo "quemado" ;; *,0) echo "$1 vecinos" ;;
+    8,1) echo "búho" ;; 9,1) echo "quemado" ;; 1,0) echo "1 vecino" ;; *,0) echo "$1 vecinos" ;;
   esac
 }
 
