@@ -148,3 +148,7 @@ FaceMatch MatchFace(std::string_view face, bool bold, bool italic) {
 } // namespace detail
 
 } // namespace platform
+
+// Fontconfig keeps its first configuration until FcFini, which must not run while another part of the
+// process may still hold fontconfig objects. Under LeakSanitizer that one-time state is not our leak.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

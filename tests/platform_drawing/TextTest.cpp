@@ -274,7 +274,8 @@ TEST(Text, StandardFontSizeAtResolution) {
         font.Size = c.points;
         font.Bold = true;
         font.Underline = true;
-        const LogFont& d = DescriptionOf(*CreateDeviceFont(font, c.dpi));
+        const DeviceFontPtr device = CreateDeviceFont(font, c.dpi);
+        const LogFont& d = DescriptionOf(*device);
         EXPECT_EQ(d.height, c.height) << c.points << " at " << c.dpi;
         EXPECT_EQ(d.weight, 700);
         EXPECT_TRUE(d.underline);
