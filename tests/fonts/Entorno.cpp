@@ -3,11 +3,10 @@
 
 #include "Entorno.h"
 
+#include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -23,15 +22,28 @@ Mundo& MundoModificable() {
     return mundo;
 }
 
-std::string Salida(const std::string& orden) {
-    std::string texto;
-    if (FILE* tubo = ::popen(orden.c_str(), "r")) {
-        std::array<char, 512> trozo{};
-        std::size_t n = 0;
-        while ((n = std::fread(trozo.data(), 1, trozo.size(), tubo)) > 0) texto.append(trozo.data(), n);
-        ::pclose(tubo);
+struct Hallada {
+    std::string fichero;
+    std::string familia;
+};
+
+// The best match for a family in a configuration of the machine's own, which is thrown away afterwards:
+// the process's current configuration is made later, from the tests' file.
+Hallada Buscar(FcConfig* config, const char* familia) {
+    Hallada hallada;
+    FcPattern* patron = FcNameParse(reinterpret_cast<const FcChar8*>(familia));
+    if (!patron) return hallada;
+    FcConfigSubstitute(config, patron, FcMatchPattern);
+    FcDefaultSubstitute(patron);
+    FcResult resultado = FcResultNoMatch;
+    if (FcPattern* encontrado = FcFontMatch(config, patron, &resultado)) {
+        FcChar8* texto = nullptr;
+        if (FcPatternGetString(encontrado, FC_FILE, 0, &texto) == FcResultMatch) hallada.fichero = reinterpret_cast<char*>(texto);
+        if (FcPatternGetString(encontrado, FC_FAMILY, 0, &texto) == FcResultMatch) hallada.familia = reinterpret_cast<char*>(texto);
+        FcPatternDestroy(encontrado);
     }
-    return texto;
+    FcPatternDestroy(patron);
+    return hallada;
 }
 
 std::string ParaXml(const std::string& texto) {
@@ -62,19 +74,20 @@ public:
         ::setenv("XDG_CONFIG_HOME", (mundo.raiz / "config").c_str(), 1);
         ::unsetenv("FONTCONFIG_FILE");
 
-        const std::string fuente = Salida("fc-match -f '%{file}' 'Comic Neue' 2>/dev/null");
-        const std::string familia = Salida("fc-match -f '%{family[0]}' 'Comic Neue' 2>/dev/null");
-        const std::string respaldo = Salida("fc-match -f '%{file}' 'DejaVu Sans' 2>/dev/null");
-        if (fuente.empty() || respaldo.empty()) {
-            mundo.porQueNoHayFuente = "fc-match found no font (is fontconfig's fc-match installed?)";
+        FcConfig* maquina = FcInitLoadConfigAndFonts();
+        const Hallada fuente = maquina ? Buscar(maquina, "Comic Neue") : Hallada{};
+        const Hallada respaldo = maquina ? Buscar(maquina, "DejaVu Sans") : Hallada{};
+        if (maquina) FcConfigDestroy(maquina);
+        if (fuente.fichero.empty() || respaldo.fichero.empty()) {
+            mundo.porQueNoHayFuente = "fontconfig found no font on this machine";
             return;
         }
-        if (familia != "Comic Neue") {
+        if (fuente.familia != "Comic Neue") {
             mundo.porQueNoHayFuente = "the font package fonts-comic-neue is not installed";
             return;
         }
-        const fs::path carpetaRespaldo = fs::path(respaldo).parent_path();
-        if (fs::path(fuente).parent_path() == carpetaRespaldo) {
+        const fs::path carpetaRespaldo = fs::path(respaldo.fichero).parent_path();
+        if (fs::path(fuente.fichero).parent_path() == carpetaRespaldo) {
             mundo.porQueNoHayFuente = "the font to install and the fallback share a folder";
             return;
         }
@@ -83,8 +96,8 @@ public:
                        "<fontconfig>\n  <dir>" + ParaXml(carpetaRespaldo.string()) + "</dir>\n  <cachedir>" +
                            ParaXml((mundo.raiz / "cache-fc").string()) + "</cachedir>\n</fontconfig>\n");
         ::setenv("FONTCONFIG_FILE", conf.c_str(), 1);
-        mundo.fuenteReal = fuente;
-        mundo.familiaReal = familia;
+        mundo.fuenteReal = fuente.fichero;
+        mundo.familiaReal = fuente.familia;
     }
 
     void TearDown() override {

@@ -214,8 +214,14 @@ TEST_F(FormularioTest, SinOtrosArgumentosPoneElNombreYQuitaLosEstilos) {
     platform::StdFont esperada = inicial;
     esperada.Name = Oz;
     esperada.Bold = false;
+    esperada.Weight = 400; // follows Bold, as the system's font object makes it
     esperada.Italic = false;
-    esperada.Underline = false; // size, weight and strike-through are not set
+    esperada.Underline = false; // size and strike-through are not set
+    EXPECT_EQ(ventana->Font(), esperada);
+
+    gestor.EstablecerFuenteForm(*ventana, 1, {}, true);
+    esperada.Bold = true;
+    esperada.Weight = 700;
     EXPECT_EQ(ventana->Font(), esperada);
 }
 
@@ -226,6 +232,7 @@ TEST_F(FormularioTest, ConTamañoYEstilosLosAplicaEscalados) {
     esperada.Name = Oz;
     esperada.Size = 40;
     esperada.Bold = false;
+    esperada.Weight = 400;
     esperada.Italic = true;
     esperada.Underline = false;
     EXPECT_EQ(ventana->Font(), esperada);
@@ -237,6 +244,7 @@ TEST_F(FormularioTest, UnValorQueNoSeConviertePasaAlLlamadorYLoAnteriorQueda) {
     esperada.Name = Oz;
     esperada.Size = 30;
     esperada.Bold = false; // set before the failing italic value; italic and underline keep theirs
+    esperada.Weight = 400;
     EXPECT_EQ(ventana->Font(), esperada);
 
     ventana->SetFont(inicial);

@@ -73,7 +73,12 @@ void GestorFuentes::EstablecerFuenteForm(platform::Form& Frm, std::int16_t idF, 
         cambiar([&](platform::StdFont& f) { f.Size = tamaño; });
     }
     const bool negrita = Verdad(PBold);
-    cambiar([&](platform::StdFont& f) { f.Bold = negrita; });
+    // The system's font object ties Weight to Bold; ours does not, and a weight left at 700 would still
+    // draw a face that has just been turned non-bold.
+    cambiar([&](platform::StdFont& f) {
+        f.Bold = negrita;
+        f.Weight = negrita ? FwBold : FwNormal;
+    });
     const bool cursiva = Verdad(PItalic);
     cambiar([&](platform::StdFont& f) { f.Italic = cursiva; });
     const bool subrayada = Verdad(PSubrayado);
