@@ -32,6 +32,7 @@ public:
     // When true, BorrarFuentes also deletes the installed copies of the font files.
     bool BorrarFuentesDisco = true;
 
+    // An Id outside 1..255 or already present is refused with a message box, and nothing is added.
     void AñadirFuente(std::int16_t idF, const std::string& NbF, const std::string& FcF);
     std::uint8_t NumFuentes() const { return static_cast<std::uint8_t>(TablaFuentes.size()); }
     std::string NombreFuente(std::int16_t idF) const;
@@ -43,6 +44,10 @@ public:
     // The platform's font folder, always ending with '/'.
     std::string TomarDirSistema() const;
 
+    // For an Id that is not in the table: a fresh font object, and no device or window font is touched.
+    // A value that does not convert throws support::ErrorConversion, a height beyond 16 bits
+    // support::ErrorDesbordamiento; the window keeps the settings made before the failing one.
+    // Sizes given to Fuente and EstablecerFuenteForm are scaled by FactorTamaño unless it is 0.
     platform::StdFont Fuente(std::int16_t idF, const Opcional& PTam = std::nullopt, const Opcional& PBold = std::nullopt,
                              const Opcional& PItalic = std::nullopt, const Opcional& PSubrayado = std::nullopt) const;
     void CambiarFuenteAPI(platform::DeviceContext& DC, std::int16_t idF, const Opcional& PTam = std::nullopt,
@@ -51,6 +56,7 @@ public:
     void EstablecerFuenteForm(platform::Form& Frm, std::int16_t idF, const Opcional& PTam = std::nullopt,
                               const Opcional& PBold = std::nullopt, const Opcional& PItalic = std::nullopt,
                               const Opcional& PSubrayado = std::nullopt) const;
+    // Measures a sample in 14-point Arial and sets FactorTamaño from it; returns the width in pixels.
     float AjustarTamañoBase();
 
     float FactorTamaño() const { return factorTamaño_; }
