@@ -145,6 +145,23 @@ Box Reachable(const Bitmap& target, const std::optional<Region>& clip) {
     return box;
 }
 
+// Calls paint(left, right) for each run of columns of row y within [left, right) that the clip region
+// lets through. y lies on the target, so it fits 32 bits.
+template <class Paint>
+void ForEachRun(const std::optional<Region>& clip, std::int64_t y, std::int64_t left, std::int64_t right,
+                std::vector<Region::Run>& scratch, Paint&& paint) {
+    if (!clip) {
+        paint(left, right);
+        return;
+    }
+    clip->RowRuns(static_cast<std::int32_t>(y), scratch);
+    for (const Region::Run& run : scratch) {
+        const std::int64_t l = std::max<std::int64_t>(left, run.left);
+        const std::int64_t r = std::min<std::int64_t>(right, run.right);
+        if (l < r) paint(l, r);
+    }
+}
+
 } // namespace
 
 void DeviceContext::BitBlt(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
@@ -176,18 +193,15 @@ void DeviceContext::BitBlt(std::int32_t x, std::int32_t y, std::int32_t width, s
             std::memcpy(staged.data() + rowLength * static_cast<std::size_t>(dy - box.top), from, rowLength * sizeof(Xrgb));
         }
     }
+    std::vector<Region::Run> runs;
     for (std::int64_t dy = box.top; dy < box.bottom; ++dy) {
         const Xrgb* from = sameBitmap ? staged.data() + rowLength * static_cast<std::size_t>(dy - box.top)
                                       : source.Pixels().data() + Index(source, box.left + offsetX, dy + offsetY);
         Xrgb* to = dest.Pixels().data() + Index(dest, box.left, dy);
-        if (!clip_) {
-            std::memcpy(to, from, rowLength * sizeof(Xrgb));
-            continue;
-        }
-        for (std::size_t i = 0; i < rowLength; ++i) {
-            if (clip_->Contains(static_cast<std::int32_t>(box.left + static_cast<std::int64_t>(i)), static_cast<std::int32_t>(dy)))
-                to[i] = from[i];
-        }
+        ForEachRun(clip_, dy, box.left, box.right, runs, [&](std::int64_t l, std::int64_t r) {
+            const auto skip = static_cast<std::size_t>(l - box.left);
+            std::memcpy(to + skip, from + skip, static_cast<std::size_t>(r - l) * sizeof(Xrgb));
+        });
     }
 }
 
@@ -253,11 +267,10 @@ void DeviceContext::FillRect(const Rect& rect, COLORREF color) {
     if (box.Empty()) return;
     const Xrgb value = ToXrgb(color);
     Bitmap& dest = *target_;
+    std::vector<Region::Run> runs;
     for (std::int64_t y = box.top; y < box.bottom; ++y) {
         Xrgb* row = dest.Pixels().data() + Index(dest, 0, y);
-        for (std::int64_t x = box.left; x < box.right; ++x) {
-            if (!clip_ || clip_->Contains(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y))) row[x] = value;
-        }
+        ForEachRun(clip_, y, box.left, box.right, runs, [&](std::int64_t l, std::int64_t r) { std::fill(row + l, row + r, value); });
     }
 }
 
@@ -276,16 +289,18 @@ void PaintMask(Bitmap& dest, const std::optional<Region>& clip, const detail::Te
     box.Intersect(limit);
     box.Intersect(Reachable(dest, clip));
     if (box.Empty()) return;
+    std::vector<Region::Run> runs;
     for (std::int64_t py = box.top; py < box.bottom; ++py) {
         const std::uint8_t* coverage =
             mask.alpha.empty() ? nullptr : mask.alpha.data() + static_cast<std::size_t>(py - y) * static_cast<std::size_t>(mask.width);
         Xrgb* row = dest.Pixels().data() + Index(dest, 0, py);
-        for (std::int64_t px = box.left; px < box.right; ++px) {
-            const std::uint8_t a = coverage != nullptr ? coverage[px - x] : 0;
-            if (a == 0 && !paint.opaque) continue;
-            if (clip && !clip->Contains(static_cast<std::int32_t>(px), static_cast<std::int32_t>(py))) continue;
-            row[px] = Blend(paint.opaque ? paint.background : row[px], paint.text, a);
-        }
+        ForEachRun(clip, py, box.left, box.right, runs, [&](std::int64_t l, std::int64_t r) {
+            for (std::int64_t px = l; px < r; ++px) {
+                const std::uint8_t a = coverage != nullptr ? coverage[px - x] : 0;
+                if (a == 0 && !paint.opaque) continue;
+                row[px] = Blend(paint.opaque ? paint.background : row[px], paint.text, a);
+            }
+        });
     }
 }
 

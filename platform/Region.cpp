@@ -19,29 +19,69 @@ constexpr std::int64_t exactBoundsRows = 1 << 16;
 
 bool Crosses(const Point& a, const Point& b, std::int32_t y) { return (a.y > y) != (b.y > y); }
 
+// Shapes of ordinary size are worked out in 64 bits; only coordinates beyond this need the wide type.
+constexpr std::int64_t narrowLimit = std::int64_t{1} << 28;
+
+bool Narrow(const Point& a, const Point& b, std::int64_t x, std::int64_t y) {
+    auto small = [](std::int64_t v) { return v > -narrowLimit && v < narrowLimit; };
+    return small(a.x) && small(a.y) && small(b.x) && small(b.y) && small(x) && small(y);
+}
+
 // For an edge that crosses the centre line of row y: the first column whose centre lies right of (or on)
 // the crossing. The edge counts for the pixels of the row left of that column.
-std::int64_t CrossingColumn(const Point& a, const Point& b, std::int32_t y) {
-    Wide den = 2 * (Wide{b.y} - a.y);
-    Wide num = (2 * (Wide{y} - a.y) + 1) * (Wide{b.x} - a.x);
+template <class Int>
+std::int64_t CrossingColumnIn(const Point& a, const Point& b, std::int32_t y) {
+    Int den = 2 * (Int{b.y} - a.y);
+    Int num = (2 * (Int{y} - a.y) + 1) * (Int{b.x} - a.x);
     if (den < 0) {
         den = -den;
         num = -num;
     }
     // ceil(X - 1/2) with X = a.x + num / den.
-    const Wide top = 2 * Wide{a.x} * den + 2 * num - den;
-    const Wide bottom = 2 * den;
-    Wide q = top / bottom;
+    const Int top = 2 * Int{a.x} * den + 2 * num - den;
+    const Int bottom = 2 * den;
+    Int q = top / bottom;
     if (top % bottom != 0 && top > 0) ++q;
     return static_cast<std::int64_t>(q);
+}
+
+std::int64_t CrossingColumn(const Point& a, const Point& b, std::int32_t y) {
+    return Narrow(a, b, 0, y) ? CrossingColumnIn<std::int64_t>(a, b, y) : CrossingColumnIn<Wide>(a, b, y);
+}
+
+// Whether the crossing of an edge with the centre line of row y lies right of the centre of pixel x
+// (the same rule as CrossingColumn, without its division).
+template <class Int>
+bool CrossesRightOfIn(const Point& a, const Point& b, std::int32_t x, std::int32_t y) {
+    Int den = 2 * (Int{b.y} - a.y);
+    Int num = (2 * (Int{y} - a.y) + 1) * (Int{b.x} - a.x);
+    if (den < 0) {
+        den = -den;
+        num = -num;
+    }
+    // a.x + num / den > x + 1/2
+    return 2 * num > (2 * (Int{x} - a.x) + 1) * den;
+}
+
+bool CrossesRightOf(const Point& a, const Point& b, std::int32_t x, std::int32_t y) {
+    return Narrow(a, b, x, y) ? CrossesRightOfIn<std::int64_t>(a, b, x, y) : CrossesRightOfIn<Wide>(a, b, x, y);
 }
 
 bool InsidePolygon(const std::vector<Point>& points, std::int32_t x, std::int32_t y) {
     bool inside = false;
     for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-        if (Crosses(points[j], points[i], y) && CrossingColumn(points[j], points[i], y) > x) inside = !inside;
+        if (Crosses(points[j], points[i], y) && CrossesRightOf(points[j], points[i], x, y)) inside = !inside;
     }
     return inside;
+}
+
+// The sorted crossing columns of row y; member pixels lie in [c0, c1), [c2, c3), ...
+void RowColumns(const std::vector<Point>& points, std::int32_t y, std::vector<std::int64_t>& columns) {
+    columns.clear();
+    for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+        if (Crosses(points[j], points[i], y)) columns.push_back(CrossingColumn(points[j], points[i], y));
+    }
+    std::sort(columns.begin(), columns.end());
 }
 
 Rect VertexBox(const std::vector<Point>& points) {
@@ -68,11 +108,7 @@ Rect PolygonBounds(const std::vector<Point>& points) {
     std::vector<std::int64_t> columns;
     for (std::int64_t row = box.top; row < box.bottom; ++row) {
         const auto y = static_cast<std::int32_t>(row);
-        columns.clear();
-        for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-            if (Crosses(points[j], points[i], y)) columns.push_back(CrossingColumn(points[j], points[i], y));
-        }
-        std::sort(columns.begin(), columns.end());
+        RowColumns(points, y, columns);
         for (std::size_t k = 0; k + 1 < columns.size(); k += 2) {
             if (columns[k] >= columns[k + 1]) continue;
             left = std::min(left, columns[k]);
@@ -117,5 +153,26 @@ bool Region::Contains(std::int32_t x, std::int32_t y) const {
 bool Region::IsEmpty() const { return rect_.left >= rect_.right || rect_.top >= rect_.bottom; }
 
 Rect Region::Bounds() const { return rect_; }
+
+void Region::RowRuns(std::int32_t y, std::vector<Run>& runs) const {
+    runs.clear();
+    if (y < rect_.top || y >= rect_.bottom) return;
+    if (kind_ == Kind::Rectangle) {
+        runs.push_back({rect_.left, rect_.right});
+        return;
+    }
+    thread_local std::vector<std::int64_t> columns; // drawing asks for every row: keep the buffer
+    RowColumns(points_, y, columns);
+    for (std::size_t k = 0; k + 1 < columns.size(); k += 2) {
+        if (columns[k] >= columns[k + 1]) continue;
+        // Crossings lie within the vertex box, so the columns fit 32 bits.
+        const auto left = static_cast<std::int32_t>(columns[k]);
+        const auto right = static_cast<std::int32_t>(columns[k + 1]);
+        if (!runs.empty() && runs.back().right == left)
+            runs.back().right = right;
+        else
+            runs.push_back({left, right});
+    }
+}
 
 } // namespace platform

@@ -20,6 +20,14 @@ public:
     bool IsEmpty() const;
     Rect Bounds() const; // smallest rectangle holding every member pixel (right/bottom exclusive)
 
+    // The member pixels of row y as runs of columns [left, right), left to right; drawing through a clip
+    // region goes run by run instead of asking pixel by pixel.
+    struct Run {
+        std::int32_t left = 0;
+        std::int32_t right = 0;
+    };
+    void RowRuns(std::int32_t y, std::vector<Run>& runs) const; // replaces the contents of runs
+
 private:
     enum class Kind { Rectangle, Polygon };
     Kind kind_ = Kind::Rectangle;

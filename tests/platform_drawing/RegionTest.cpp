@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -78,6 +80,21 @@ TEST(Regions, PolygonMembershipUnderAlternateFill) {
         EXPECT_TRUE(drawing_test::SameBitmap(MembershipFrom(region, expected.Width(), expected.Height()), expected, c.name));
         EXPECT_EQ(region.Bounds(), c.bounds);
         EXPECT_FALSE(region.IsEmpty());
+        // Row by row, the runs hold exactly the member pixels, in order and apart.
+        std::vector<Region::Run> runs;
+        for (int y = -1; y < expected.Height(); ++y) {
+            region.RowRuns(y, runs);
+            int previousRight = INT32_MIN;
+            for (const Region::Run& run : runs) {
+                EXPECT_LT(previousRight, run.left) << "row " << y;
+                EXPECT_LT(run.left, run.right) << "row " << y;
+                previousRight = run.right;
+            }
+            for (int x = -1; x < expected.Width(); ++x) {
+                const bool inRun = std::any_of(runs.begin(), runs.end(), [x](const Region::Run& r) { return x >= r.left && x < r.right; });
+                EXPECT_EQ(inRun, region.Contains(x, y)) << x << "," << y;
+            }
+        }
     }
 }
 
