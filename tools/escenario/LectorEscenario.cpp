@@ -65,8 +65,8 @@ public:
             std::size_t argumentos = palabras.size() - 1;
             auto exigir = [&](std::size_t n) {
                 if (argumentos != n)
-                    throw ErrorEscenario(linea->numero, "«" + std::string(clave) + "» lleva " + std::to_string(n) +
-                                                            (n == 1 ? " palabra" : " palabras") + " detrás, no " +
+                    throw ErrorEscenario(linea->numero, "«" + std::string(clave) + "» va seguido de " +
+                                                            std::to_string(n) + " palabras, no de " +
                                                             std::to_string(argumentos));
             };
             bool hayEventos = !escenario_.eventos.empty();
@@ -136,7 +136,7 @@ private:
                                      "el tablero de la línea " + std::to_string(lineaTablero) + " tiene " +
                                          std::to_string(fila) + " filas, no 10");
             if (linea->texto.size() != Columnas)
-                throw ErrorEscenario(linea->numero, "una fila del tablero tiene 12 caracteres, no " +
+                throw ErrorEscenario(linea->numero, "una fila del tablero lleva 12 caracteres, no " +
                                                         std::to_string(linea->texto.size()));
             for (int col = 0; col < Columnas; ++col) {
                 std::int16_t codigo;
@@ -171,13 +171,13 @@ private:
 
     static float Coordenada(int linea, std::string_view palabra) {
         auto valor = LeerDecimal(palabra);
-        if (!valor) throw ErrorEscenario(linea, "coordenada no válida " + Citar(palabra));
+        if (!valor) throw ErrorEscenario(linea, "coordenada no válida o infinita en precisión simple " + Citar(palabra));
         return *valor;
     }
 
     static float Azar(int linea, std::string_view palabra) {
         auto valor = LeerDecimal(palabra);
-        if (!valor) throw ErrorEscenario(linea, "número de azar no válido " + Citar(palabra));
+        if (!valor) throw ErrorEscenario(linea, "número de azar no válido o infinito " + Citar(palabra));
         if (!(*valor >= 0.0f && *valor < 1.0f))
             throw ErrorEscenario(linea, "número de azar fuera de 0 ≤ r < 1 " + Citar(palabra));
         return *valor == 0.0f ? 0.0f : *valor; // -0 is 0
