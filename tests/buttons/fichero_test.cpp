@@ -32,6 +32,8 @@ struct CasoFichero {
     Error error = Error::Ninguno;
 };
 
+void PrintTo(const CasoFichero& c, std::ostream* os) { *os << c.nombre; }
+
 const Rect4 kPrevio{1, 1, 1, 1};
 
 std::string Lineas255() {

@@ -24,6 +24,8 @@ struct CasoCaras {
     std::array<std::int16_t, 4> desp; // face column of states 0..3
 };
 
+void PrintTo(const CasoCaras& c, std::ostream* os) { *os << c.nombre; }
+
 class CarasPorEstado : public Mesa, public ::testing::WithParamInterface<CasoCaras> {};
 
 // A button as large as a face shows, in each state, exactly the columns of that state's face.

@@ -48,6 +48,8 @@ struct Escenario {
     std::vector<Paso> pasos;
 };
 
+void PrintTo(const Escenario& c, std::ostream* os) { *os << c.nombre; }
+
 const DefBoton kUno{0, 0, 40, 30, true, false, 30, 25};
 const DefBoton kDos{50, 0, 90, 30, true, false, 80, 25};
 const DefBoton kUnoDoble{0, 0, 40, 30, true, true, 30, 25};
