@@ -1,8 +1,20 @@
 #include "PixelCheck.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 
 namespace drawing_test {
+
+namespace {
+
+std::string Hex(platform::Xrgb value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%06X", static_cast<unsigned>(value));
+    return text;
+}
+
+} // namespace
 
 std::string CaseFile(std::string_view label) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -36,9 +48,8 @@ std::string CaseFile(std::string_view label) {
             }
         }
     }
-    return failure << differing << " pixels differ, first at (" << fx << ", " << fy << "): 0x" << std::hex
-                   << actual.Pixel(fx, fy) << " instead of 0x" << expected.Pixel(fx, fy) << std::dec << " (see " << base
-                   << ".*.ppm)";
+    return failure << differing << " pixels differ, first at (" << fx << ", " << fy << "): " << Hex(actual.Pixel(fx, fy))
+                   << " instead of " << Hex(expected.Pixel(fx, fy)) << " (see " << base << ".*.ppm)";
 }
 
 platform::Bitmap Numbered(int width, int height, platform::Xrgb base) {
