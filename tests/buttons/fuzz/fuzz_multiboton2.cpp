@@ -111,8 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     for (std::int16_t k = 0; k <= mb.NumBotones() + 1; ++k) {
         std::int32_t a, b, c, d;
         if (k >= 1 && k <= mb.NumBotones()) Permitidos([&] { mb.TomarZonaBoton(k, a, b, c, d); });
-        mb.EstadoBoton(k, true);
-        mb.BotonActivo(k, (k & 1) != 0);
+        Permitidos([&] { mb.EstadoBoton(k, true); });
+        Permitidos([&] { mb.BotonActivo(k, (k & 1) != 0); });
     }
     Permitidos([&] { mb.Pintar(); });
     return 0;
