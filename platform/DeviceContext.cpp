@@ -31,14 +31,17 @@ struct Box {
     }
 };
 
-Box BoxOf(const Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
+Box BoxOf(const Rect& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
 
 std::uint32_t Mix(std::uint32_t under, std::uint32_t over, std::uint32_t alpha) {
     return (over * alpha + under * (255 - alpha) + 127) / 255;
 }
 
 Xrgb Blend(Xrgb under, Xrgb over, std::uint8_t alpha) {
-    if (alpha == 255) return over;
+    if (alpha == 255)
+        return over;
     const std::uint32_t r = Mix((under >> 16) & 0xFF, (over >> 16) & 0xFF, alpha);
     const std::uint32_t g = Mix((under >> 8) & 0xFF, (over >> 8) & 0xFF, alpha);
     const std::uint32_t b = Mix(under & 0xFF, over & 0xFF, alpha);
@@ -46,11 +49,14 @@ Xrgb Blend(Xrgb under, Xrgb over, std::uint8_t alpha) {
 }
 
 std::size_t Index(const Bitmap& bitmap, std::int64_t x, std::int64_t y) {
-    return static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap.Width()) + static_cast<std::size_t>(x);
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap.Width()) +
+           static_cast<std::size_t>(x);
 }
 
 // Floor division for centring with negative leftovers (text wider than its rectangle).
-std::int64_t Half(std::int64_t v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
+std::int64_t Half(std::int64_t v) {
+    return v >= 0 ? v / 2 : -((-v + 1) / 2);
+}
 
 // Length in bytes of the UTF-8 sequence starting at text[i] (1 for stray bytes).
 std::size_t CodePointLength(std::string_view text, std::size_t i) {
@@ -58,26 +64,30 @@ std::size_t CodePointLength(std::string_view text, std::size_t i) {
     std::size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
     n = std::min(n, text.size() - i);
     for (std::size_t k = 1; k < n; ++k) {
-        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return k;
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+            return k;
     }
     return n;
 }
 
 } // namespace
 
-DeviceContext::DeviceContext(std::shared_ptr<Bitmap> target, int dpiX, int dpiY, std::function<void()> onRelease)
+DeviceContext::DeviceContext(std::shared_ptr<Bitmap> target, int dpiX, int dpiY,
+                             std::function<void()> onRelease)
     : target_(std::move(target)), dpiX_(dpiX), dpiY_(dpiY), onRelease_(std::move(onRelease)) {}
 
 DeviceContext::DeviceContext(DeviceContext&& other) noexcept
     : target_(std::move(other.target_)), dpiX_(other.dpiX_), dpiY_(other.dpiY_),
       onRelease_(std::exchange(other.onRelease_, {})), pen_(other.pen_), font_(std::move(other.font_)),
-      textColor_(other.textColor_), bkColor_(other.bkColor_), bkMode_(other.bkMode_), clip_(std::move(other.clip_)),
-      position_(other.position_) {}
+      textColor_(other.textColor_), bkColor_(other.bkColor_), bkMode_(other.bkMode_),
+      clip_(std::move(other.clip_)), position_(other.position_) {}
 
 DeviceContext& DeviceContext::operator=(DeviceContext&& other) noexcept {
-    if (this == &other) return *this;
+    if (this == &other)
+        return *this;
     // The context being replaced is released here, as if it went out of scope.
-    if (onRelease_) std::exchange(onRelease_, {})();
+    if (onRelease_)
+        std::exchange(onRelease_, {})();
     target_ = std::move(other.target_);
     dpiX_ = other.dpiX_;
     dpiY_ = other.dpiY_;
@@ -93,7 +103,8 @@ DeviceContext& DeviceContext::operator=(DeviceContext&& other) noexcept {
 }
 
 DeviceContext::~DeviceContext() {
-    if (onRelease_) onRelease_();
+    if (onRelease_)
+        onRelease_();
 }
 
 DeviceContext DeviceContext::CreateCompatible(const DeviceContext& like) {
@@ -102,21 +113,34 @@ DeviceContext DeviceContext::CreateCompatible(const DeviceContext& like) {
 
 std::shared_ptr<Bitmap> DeviceContext::SelectBitmap(std::shared_ptr<Bitmap> bitmap) {
     // Selecting nothing fails and leaves the context as it was.
-    if (!bitmap) return nullptr;
+    if (!bitmap)
+        return nullptr;
     return std::exchange(target_, std::move(bitmap));
 }
 
-Pen DeviceContext::SelectPen(const Pen& pen) { return std::exchange(pen_, pen); }
+Pen DeviceContext::SelectPen(const Pen& pen) {
+    return std::exchange(pen_, pen);
+}
 
-DeviceFontPtr DeviceContext::SelectFont(DeviceFontPtr font) { return std::exchange(font_, std::move(font)); }
+DeviceFontPtr DeviceContext::SelectFont(DeviceFontPtr font) {
+    return std::exchange(font_, std::move(font));
+}
 
-COLORREF DeviceContext::SetTextColor(COLORREF color) { return std::exchange(textColor_, color); }
-BackgroundMode DeviceContext::SetBkMode(BackgroundMode mode) { return std::exchange(bkMode_, mode); }
-COLORREF DeviceContext::SetBkColor(COLORREF color) { return std::exchange(bkColor_, color); }
+COLORREF DeviceContext::SetTextColor(COLORREF color) {
+    return std::exchange(textColor_, color);
+}
+BackgroundMode DeviceContext::SetBkMode(BackgroundMode mode) {
+    return std::exchange(bkMode_, mode);
+}
+COLORREF DeviceContext::SetBkColor(COLORREF color) {
+    return std::exchange(bkColor_, color);
+}
 
 int DeviceContext::GetDeviceCaps(int index) const {
-    if (index == LOGPIXELSX) return dpiX_;
-    if (index == LOGPIXELSY) return dpiY_;
+    if (index == LOGPIXELSX)
+        return dpiX_;
+    if (index == LOGPIXELSY)
+        return dpiY_;
     return 0;
 }
 
@@ -141,7 +165,8 @@ namespace {
 // The part of the target that drawing may reach: the bitmap, narrowed to the clip region's bounds.
 Box Reachable(const Bitmap& target, const std::optional<Region>& clip) {
     Box box{0, 0, target.Width(), target.Height()};
-    if (clip) box.Intersect(BoxOf(clip->Bounds()));
+    if (clip)
+        box.Intersect(BoxOf(clip->Bounds()));
     return box;
 }
 
@@ -158,7 +183,8 @@ void ForEachRun(const std::optional<Region>& clip, std::int64_t y, std::int64_t 
     for (const Region::Run& run : scratch) {
         const std::int64_t l = std::max<std::int64_t>(left, run.left);
         const std::int64_t r = std::min<std::int64_t>(right, run.right);
-        if (l < r) paint(l, r);
+        if (l < r)
+            paint(l, r);
     }
 }
 
@@ -166,13 +192,15 @@ void ForEachRun(const std::optional<Region>& clip, std::int64_t y, std::int64_t 
 
 void DeviceContext::BitBlt(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                            const DeviceContext& source, std::int32_t sourceX, std::int32_t sourceY) {
-    if (!source.target_) return;
+    if (!source.target_)
+        return;
     BitBlt(x, y, width, height, *source.target_, sourceX, sourceY);
 }
 
-void DeviceContext::BitBlt(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, const Bitmap& source,
-                           std::int32_t sourceX, std::int32_t sourceY) {
-    if (!target_ || width <= 0 || height <= 0) return;
+void DeviceContext::BitBlt(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                           const Bitmap& source, std::int32_t sourceX, std::int32_t sourceY) {
+    if (!target_ || width <= 0 || height <= 0)
+        return;
     Bitmap& dest = *target_;
     // Destination pixel (dx, dy) takes source pixel (dx + offsetX, dy + offsetY).
     const std::int64_t offsetX = std::int64_t{sourceX} - x;
@@ -180,7 +208,8 @@ void DeviceContext::BitBlt(std::int32_t x, std::int32_t y, std::int32_t width, s
     Box box{x, y, std::int64_t{x} + width, std::int64_t{y} + height};
     box.Intersect({-offsetX, -offsetY, source.Width() - offsetX, source.Height() - offsetY});
     box.Intersect(Reachable(dest, clip_));
-    if (box.Empty()) return;
+    if (box.Empty())
+        return;
 
     const auto rowLength = static_cast<std::size_t>(box.right - box.left);
     // A copy within one bitmap reads everything before writing anything, so overlapping blocks move whole.
@@ -190,13 +219,15 @@ void DeviceContext::BitBlt(std::int32_t x, std::int32_t y, std::int32_t width, s
         staged.resize(rowLength * static_cast<std::size_t>(box.bottom - box.top));
         for (std::int64_t dy = box.top; dy < box.bottom; ++dy) {
             const Xrgb* from = source.Pixels().data() + Index(source, box.left + offsetX, dy + offsetY);
-            std::memcpy(staged.data() + rowLength * static_cast<std::size_t>(dy - box.top), from, rowLength * sizeof(Xrgb));
+            std::memcpy(staged.data() + rowLength * static_cast<std::size_t>(dy - box.top), from,
+                        rowLength * sizeof(Xrgb));
         }
     }
     std::vector<Region::Run> runs;
     for (std::int64_t dy = box.top; dy < box.bottom; ++dy) {
-        const Xrgb* from = sameBitmap ? staged.data() + rowLength * static_cast<std::size_t>(dy - box.top)
-                                      : source.Pixels().data() + Index(source, box.left + offsetX, dy + offsetY);
+        const Xrgb* from = sameBitmap
+                               ? staged.data() + rowLength * static_cast<std::size_t>(dy - box.top)
+                               : source.Pixels().data() + Index(source, box.left + offsetX, dy + offsetY);
         Xrgb* to = dest.Pixels().data() + Index(dest, box.left, dy);
         ForEachRun(clip_, dy, box.left, box.right, runs, [&](std::int64_t l, std::int64_t r) {
             const auto skip = static_cast<std::size_t>(l - box.left);
@@ -205,24 +236,32 @@ void DeviceContext::BitBlt(std::int32_t x, std::int32_t y, std::int32_t width, s
     }
 }
 
-Point DeviceContext::MoveTo(std::int32_t x, std::int32_t y) { return std::exchange(position_, Point{x, y}); }
+Point DeviceContext::MoveTo(std::int32_t x, std::int32_t y) {
+    return std::exchange(position_, Point{x, y});
+}
 
 void DeviceContext::LineTo(std::int32_t x, std::int32_t y) {
     const Point from = std::exchange(position_, Point{x, y});
-    if (!target_ || pen_.style == Pen::Style::Null) return;
+    if (!target_ || pen_.style == Pen::Style::Null)
+        return;
     const Xrgb color = ToXrgb(pen_.color);
-    // Wider pens stamp a square centred on every point of the 1-pixel line.
-    const std::int64_t size = std::max<std::int32_t>(pen_.width, 1);
+    // Wider pens stamp a square centred on every point of the 1-pixel line. The game draws with 1-pixel
+    // pens only; the cap keeps an absurd width from costing a stamp of the whole target per step.
+    constexpr std::int32_t widestPen = 64;
+    const std::int64_t size = std::clamp<std::int32_t>(pen_.width, 1, widestPen);
     const std::int64_t before = (size - 1) / 2;
     const std::int64_t after = size - 1 - before;
     const Box reach = Reachable(*target_, clip_);
-    if (reach.Empty()) return;
+    if (reach.Empty())
+        return;
 
     const std::int64_t dx = std::int64_t{x} - from.x;
     const std::int64_t dy = std::int64_t{y} - from.y;
     const bool xMajor = std::abs(dx) >= std::abs(dy);
-    const std::int64_t steps = xMajor ? std::abs(dx) : std::abs(dy); // the end point is step `steps`, left out
-    if (steps == 0) return;
+    const std::int64_t steps =
+        xMajor ? std::abs(dx) : std::abs(dy); // the end point is step `steps`, left out
+    if (steps == 0)
+        return;
     const std::int64_t minor = xMajor ? std::abs(dy) : std::abs(dx);
     const std::int64_t majorStep = (xMajor ? dx : dy) > 0 ? 1 : -1;
     const std::int64_t minorStep = (xMajor ? dy : dx) >= 0 ? 1 : -1;
@@ -261,16 +300,19 @@ void DeviceContext::LineTo(std::int32_t x, std::int32_t y) {
 }
 
 void DeviceContext::FillRect(const Rect& rect, COLORREF color) {
-    if (!target_) return;
+    if (!target_)
+        return;
     Box box = BoxOf(rect);
     box.Intersect(Reachable(*target_, clip_));
-    if (box.Empty()) return;
+    if (box.Empty())
+        return;
     const Xrgb value = ToXrgb(color);
     Bitmap& dest = *target_;
     std::vector<Region::Run> runs;
     for (std::int64_t y = box.top; y < box.bottom; ++y) {
         Xrgb* row = dest.Pixels().data() + Index(dest, 0, y);
-        ForEachRun(clip_, y, box.left, box.right, runs, [&](std::int64_t l, std::int64_t r) { std::fill(row + l, row + r, value); });
+        ForEachRun(clip_, y, box.left, box.right, runs,
+                   [&](std::int64_t l, std::int64_t r) { std::fill(row + l, row + r, value); });
     }
 }
 
@@ -288,16 +330,20 @@ void PaintMask(Bitmap& dest, const std::optional<Region>& clip, const detail::Te
     Box box{x, y, x + mask.width, y + mask.height};
     box.Intersect(limit);
     box.Intersect(Reachable(dest, clip));
-    if (box.Empty()) return;
+    if (box.Empty())
+        return;
     std::vector<Region::Run> runs;
     for (std::int64_t py = box.top; py < box.bottom; ++py) {
         const std::uint8_t* coverage =
-            mask.alpha.empty() ? nullptr : mask.alpha.data() + static_cast<std::size_t>(py - y) * static_cast<std::size_t>(mask.width);
+            mask.alpha.empty()
+                ? nullptr
+                : mask.alpha.data() + static_cast<std::size_t>(py - y) * static_cast<std::size_t>(mask.width);
         Xrgb* row = dest.Pixels().data() + Index(dest, 0, py);
         ForEachRun(clip, py, box.left, box.right, runs, [&](std::int64_t l, std::int64_t r) {
             for (std::int64_t px = l; px < r; ++px) {
                 const std::uint8_t a = coverage != nullptr ? coverage[px - x] : 0;
-                if (a == 0 && !paint.opaque) continue;
+                if (a == 0 && !paint.opaque)
+                    continue;
                 row[px] = Blend(paint.opaque ? paint.background : row[px], paint.text, a);
             }
         });
@@ -308,26 +354,31 @@ constexpr Box unlimited{INT64_MIN / 4, INT64_MIN / 4, INT64_MAX / 4, INT64_MAX /
 
 // Splits a paragraph into lines no wider than `width`, breaking between words, and inside a word only
 // when the word alone is wider than the line.
-void WrapParagraph(const DeviceFont& font, std::string_view text, std::int64_t width, std::vector<std::string>& lines) {
+void WrapParagraph(const DeviceFont& font, std::string_view text, std::int64_t width,
+                   std::vector<std::string>& lines) {
     auto fits = [&](std::string_view s) { return detail::MeasureLine(font, s).width <= width; };
     std::size_t start = 0;
     while (true) {
         if (start >= text.size()) {
-            if (start == 0) lines.emplace_back();
+            if (start == 0)
+                lines.emplace_back();
             return;
         }
         std::size_t end = start; // end of the longest run of whole words that fits
         std::size_t scan = start;
         while (scan < text.size()) {
             std::size_t wordEnd = text.find(' ', scan);
-            if (wordEnd == std::string_view::npos) wordEnd = text.size();
-            if (wordEnd > start && !fits(text.substr(start, wordEnd - start)) && end > start) break;
+            if (wordEnd == std::string_view::npos)
+                wordEnd = text.size();
+            if (wordEnd > start && !fits(text.substr(start, wordEnd - start)) && end > start)
+                break;
             if (wordEnd > start && !fits(text.substr(start, wordEnd - start))) {
                 // The first word alone is too wide: take as many characters of it as fit (at least one).
                 std::size_t cut = start + CodePointLength(text, start);
                 while (cut < wordEnd) {
                     const std::size_t next = cut + CodePointLength(text, cut);
-                    if (!fits(text.substr(start, next - start))) break;
+                    if (!fits(text.substr(start, next - start)))
+                        break;
                     cut = next;
                 }
                 end = cut;
@@ -335,20 +386,24 @@ void WrapParagraph(const DeviceFont& font, std::string_view text, std::int64_t w
             }
             end = wordEnd;
             scan = text.find_first_not_of(' ', wordEnd);
-            if (scan == std::string_view::npos) scan = text.size();
+            if (scan == std::string_view::npos)
+                scan = text.size();
         }
         std::size_t lineEnd = end;
-        while (lineEnd > start && text[lineEnd - 1] == ' ') --lineEnd;
+        while (lineEnd > start && text[lineEnd - 1] == ' ')
+            --lineEnd;
         lines.emplace_back(text.substr(start, lineEnd - start));
         start = text.find_first_not_of(' ', end);
-        if (start == std::string_view::npos) return;
+        if (start == std::string_view::npos)
+            return;
     }
 }
 
 } // namespace
 
 void DeviceContext::TextOut(std::int32_t x, std::int32_t y, std::string_view text) {
-    if (!target_ || text.empty()) return;
+    if (!target_ || text.empty())
+        return;
     const DeviceFont& font = font_ ? *font_ : *detail::DefaultDeviceFont();
     const auto mask = detail::RenderLine(font, text);
     PaintMask(*target_, clip_, *mask, x, y, unlimited,
@@ -356,7 +411,8 @@ void DeviceContext::TextOut(std::int32_t x, std::int32_t y, std::string_view tex
 }
 
 std::int32_t DeviceContext::DrawText(std::string_view text, const Rect& rect, unsigned flags) {
-    if (text.empty()) return 0;
+    if (text.empty())
+        return 0;
     const DeviceFont& font = font_ ? *font_ : *detail::DefaultDeviceFont();
     const std::int64_t lineHeight = detail::LineHeight(font);
     const std::int64_t width = std::int64_t{rect.right} - rect.left;
@@ -365,15 +421,18 @@ std::int32_t DeviceContext::DrawText(std::string_view text, const Rect& rect, un
     std::vector<std::string> lines;
     if ((flags & DT_SINGLELINE) != 0) {
         std::string line(text);
-        std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+        std::replace_if(
+            line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
         lines.push_back(std::move(line));
     } else {
         std::size_t start = 0;
         while (start <= text.size()) {
             std::size_t end = text.find('\n', start);
-            if (end == std::string_view::npos) end = text.size();
+            if (end == std::string_view::npos)
+                end = text.size();
             std::string_view paragraph = text.substr(start, end - start);
-            if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
+            if (!paragraph.empty() && paragraph.back() == '\r')
+                paragraph.remove_suffix(1);
             if ((flags & DT_WORDBREAK) != 0)
                 WrapParagraph(font, paragraph, width, lines);
             else
@@ -383,14 +442,16 @@ std::int32_t DeviceContext::DrawText(std::string_view text, const Rect& rect, un
     }
 
     std::int64_t top = rect.top;
-    if ((flags & DT_SINGLELINE) != 0 && (flags & DT_VCENTER) != 0) top += Half(height - lineHeight);
+    if ((flags & DT_SINGLELINE) != 0 && (flags & DT_VCENTER) != 0)
+        top += Half(height - lineHeight);
     const TextPaint paint{ToXrgb(textColor_), ToXrgb(bkColor_), bkMode_ == BackgroundMode::Opaque};
     const Box limit = BoxOf(rect);
     std::int64_t y = top;
     for (const std::string& line : lines) {
         if (target_ && !line.empty()) {
             const auto mask = detail::RenderLine(font, line);
-            const std::int64_t x = (flags & DT_CENTER) != 0 ? rect.left + Half(width - mask->width) : rect.left;
+            const std::int64_t x =
+                (flags & DT_CENTER) != 0 ? rect.left + Half(width - mask->width) : rect.left;
             PaintMask(*target_, clip_, *mask, x, y, limit, paint);
         }
         y += lineHeight;

@@ -17,7 +17,9 @@ __extension__ typedef __int128 Wide;
 // Polygons taller than this get their vertex box as bounds instead of a row-by-row scan.
 constexpr std::int64_t exactBoundsRows = 1 << 16;
 
-bool Crosses(const Point& a, const Point& b, std::int32_t y) { return (a.y > y) != (b.y > y); }
+bool Crosses(const Point& a, const Point& b, std::int32_t y) {
+    return (a.y > y) != (b.y > y);
+}
 
 // Shapes of ordinary size are worked out in 64 bits; only coordinates beyond this need the wide type.
 constexpr std::int64_t narrowLimit = std::int64_t{1} << 28;
@@ -29,8 +31,7 @@ bool Narrow(const Point& a, const Point& b, std::int64_t x, std::int64_t y) {
 
 // For an edge that crosses the centre line of row y: the first column whose centre lies right of (or on)
 // the crossing. The edge counts for the pixels of the row left of that column.
-template <class Int>
-std::int64_t CrossingColumnIn(const Point& a, const Point& b, std::int32_t y) {
+template <class Int> std::int64_t CrossingColumnIn(const Point& a, const Point& b, std::int32_t y) {
     Int den = 2 * (Int{b.y} - a.y);
     Int num = (2 * (Int{y} - a.y) + 1) * (Int{b.x} - a.x);
     if (den < 0) {
@@ -41,7 +42,8 @@ std::int64_t CrossingColumnIn(const Point& a, const Point& b, std::int32_t y) {
     const Int top = 2 * Int{a.x} * den + 2 * num - den;
     const Int bottom = 2 * den;
     Int q = top / bottom;
-    if (top % bottom != 0 && top > 0) ++q;
+    if (top % bottom != 0 && top > 0)
+        ++q;
     return static_cast<std::int64_t>(q);
 }
 
@@ -51,8 +53,7 @@ std::int64_t CrossingColumn(const Point& a, const Point& b, std::int32_t y) {
 
 // Whether the crossing of an edge with the centre line of row y lies right of the centre of pixel x
 // (the same rule as CrossingColumn, without its division).
-template <class Int>
-bool CrossesRightOfIn(const Point& a, const Point& b, std::int32_t x, std::int32_t y) {
+template <class Int> bool CrossesRightOfIn(const Point& a, const Point& b, std::int32_t x, std::int32_t y) {
     Int den = 2 * (Int{b.y} - a.y);
     Int num = (2 * (Int{y} - a.y) + 1) * (Int{b.x} - a.x);
     if (den < 0) {
@@ -64,13 +65,15 @@ bool CrossesRightOfIn(const Point& a, const Point& b, std::int32_t x, std::int32
 }
 
 bool CrossesRightOf(const Point& a, const Point& b, std::int32_t x, std::int32_t y) {
-    return Narrow(a, b, x, y) ? CrossesRightOfIn<std::int64_t>(a, b, x, y) : CrossesRightOfIn<Wide>(a, b, x, y);
+    return Narrow(a, b, x, y) ? CrossesRightOfIn<std::int64_t>(a, b, x, y)
+                              : CrossesRightOfIn<Wide>(a, b, x, y);
 }
 
 bool InsidePolygon(const std::vector<Point>& points, std::int32_t x, std::int32_t y) {
     bool inside = false;
     for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-        if (Crosses(points[j], points[i], y) && CrossesRightOf(points[j], points[i], x, y)) inside = !inside;
+        if (Crosses(points[j], points[i], y) && CrossesRightOf(points[j], points[i], x, y))
+            inside = !inside;
     }
     return inside;
 }
@@ -79,7 +82,8 @@ bool InsidePolygon(const std::vector<Point>& points, std::int32_t x, std::int32_
 void RowColumns(const std::vector<Point>& points, std::int32_t y, std::vector<std::int64_t>& columns) {
     columns.clear();
     for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-        if (Crosses(points[j], points[i], y)) columns.push_back(CrossingColumn(points[j], points[i], y));
+        if (Crosses(points[j], points[i], y))
+            columns.push_back(CrossingColumn(points[j], points[i], y));
     }
     std::sort(columns.begin(), columns.end());
 }
@@ -99,7 +103,8 @@ Rect VertexBox(const std::vector<Point>& points) {
 // Member pixels can only lie in the vertex box; scan its rows for the exact extent.
 Rect PolygonBounds(const std::vector<Point>& points) {
     const Rect box = VertexBox(points);
-    if (std::int64_t{box.bottom} - box.top > exactBoundsRows) return box;
+    if (std::int64_t{box.bottom} - box.top > exactBoundsRows)
+        return box;
     std::int64_t left = std::numeric_limits<std::int64_t>::max();
     std::int64_t right = std::numeric_limits<std::int64_t>::min();
     std::int64_t top = 0;
@@ -110,18 +115,22 @@ Rect PolygonBounds(const std::vector<Point>& points) {
         const auto y = static_cast<std::int32_t>(row);
         RowColumns(points, y, columns);
         for (std::size_t k = 0; k + 1 < columns.size(); k += 2) {
-            if (columns[k] >= columns[k + 1]) continue;
+            if (columns[k] >= columns[k + 1])
+                continue;
             left = std::min(left, columns[k]);
             right = std::max(right, columns[k + 1]);
-            if (!any) top = row;
+            if (!any)
+                top = row;
             bottom = row + 1;
             any = true;
         }
     }
-    if (!any) return {};
+    if (!any)
+        return {};
     // The crossings of integer vertices lie within the vertex box, so these fit.
     return {static_cast<std::int32_t>(std::max<std::int64_t>(left, box.left)), static_cast<std::int32_t>(top),
-            static_cast<std::int32_t>(std::min<std::int64_t>(right, box.right)), static_cast<std::int32_t>(bottom)};
+            static_cast<std::int32_t>(std::min<std::int64_t>(right, box.right)),
+            static_cast<std::int32_t>(bottom)};
 }
 
 } // namespace
@@ -130,33 +139,42 @@ Region Region::Rectangle(std::int32_t left, std::int32_t top, std::int32_t right
     Region r;
     r.kind_ = Kind::Rectangle;
     r.rect_ = {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
-    if (r.rect_.left == r.rect_.right || r.rect_.top == r.rect_.bottom) r.rect_ = {};
+    if (r.rect_.left == r.rect_.right || r.rect_.top == r.rect_.bottom)
+        r.rect_ = {};
     return r;
 }
 
 Region Region::Polygon(std::span<const Point> points) {
-    if (points.size() < 3) return Rectangle(0, 0, 0, 0);
+    if (points.size() < 3)
+        return Rectangle(0, 0, 0, 0);
     Region r;
     r.kind_ = Kind::Polygon;
     r.points_.assign(points.begin(), points.end());
     // For a polygon rect_ holds its bounds: a quick rejection for Contains.
     r.rect_ = PolygonBounds(r.points_);
-    if (r.rect_.left >= r.rect_.right || r.rect_.top >= r.rect_.bottom) return Rectangle(0, 0, 0, 0);
+    if (r.rect_.left >= r.rect_.right || r.rect_.top >= r.rect_.bottom)
+        return Rectangle(0, 0, 0, 0);
     return r;
 }
 
 bool Region::Contains(std::int32_t x, std::int32_t y) const {
-    if (x < rect_.left || x >= rect_.right || y < rect_.top || y >= rect_.bottom) return false;
+    if (x < rect_.left || x >= rect_.right || y < rect_.top || y >= rect_.bottom)
+        return false;
     return kind_ == Kind::Rectangle || InsidePolygon(points_, x, y);
 }
 
-bool Region::IsEmpty() const { return rect_.left >= rect_.right || rect_.top >= rect_.bottom; }
+bool Region::IsEmpty() const {
+    return rect_.left >= rect_.right || rect_.top >= rect_.bottom;
+}
 
-Rect Region::Bounds() const { return rect_; }
+Rect Region::Bounds() const {
+    return rect_;
+}
 
 void Region::RowRuns(std::int32_t y, std::vector<Run>& runs) const {
     runs.clear();
-    if (y < rect_.top || y >= rect_.bottom) return;
+    if (y < rect_.top || y >= rect_.bottom)
+        return;
     if (kind_ == Kind::Rectangle) {
         runs.push_back({rect_.left, rect_.right});
         return;
@@ -164,7 +182,8 @@ void Region::RowRuns(std::int32_t y, std::vector<Run>& runs) const {
     thread_local std::vector<std::int64_t> columns; // drawing asks for every row: keep the buffer
     RowColumns(points_, y, columns);
     for (std::size_t k = 0; k + 1 < columns.size(); k += 2) {
-        if (columns[k] >= columns[k + 1]) continue;
+        if (columns[k] >= columns[k + 1])
+            continue;
         // Crossings lie within the vertex box, so the columns fit 32 bits.
         const auto left = static_cast<std::int32_t>(columns[k]);
         const auto right = static_cast<std::int32_t>(columns[k + 1]);

@@ -72,6 +72,7 @@ TEST(Context, FillRectCoversLeftTopUpToRightBottom) {
     dc.FillRect({5, 4, 3, 2}, Rgb(255, 0, 0)); // right of left, below top: empty
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 6; ++x)
-            EXPECT_EQ(dc.Target()->Pixel(x, y), (x >= 1 && x < 4 && y >= 1 && y < 3) ? 0x000000FFu : 0x00FFFFFFu)
+            EXPECT_EQ(dc.Target()->Pixel(x, y),
+                      (x >= 1 && x < 4 && y >= 1 && y < 3) ? 0x000000FFu : 0x00FFFFFFu)
                 << x << "," << y;
 }

@@ -43,7 +43,8 @@ Bitmap Art(std::function<bool(int, int)> red) {
     Bitmap b(side, side, paper);
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x)
-            if (red(x, y)) b.SetPixel(x, y, ToXrgb(Rgb(255, 0, 0)));
+            if (red(x, y))
+                b.SetPixel(x, y, ToXrgb(Rgb(255, 0, 0)));
     return b;
 }
 
@@ -53,8 +54,12 @@ struct FarCase {
     std::function<bool(int, int)> red; // the expected picture
 };
 
-bool None(int, int) { return false; }
-bool All(int, int) { return true; }
+bool None(int, int) {
+    return false;
+}
+bool All(int, int) {
+    return true;
+}
 
 } // namespace
 
@@ -64,25 +69,74 @@ TEST(FarCoordinates, NothingWrittenOutsideAndTheVisiblePartRight) {
     const std::array<Point, 3> hugeTriangle{{{lo, lo}, {hi, hi}, {lo, hi}}};
     const std::array<Point, 3> farTriangle{{{hi, hi}, {hi - 5, hi}, {hi, hi - 5}}};
     const std::vector<FarCase> cases{
-        {"copy from the far corner", [&](DeviceContext& dc) { dc.BitBlt(lo, lo, hi, hi, source, 0, 0); }, None},
-        {"copy to the far corner", [&](DeviceContext& dc) { dc.BitBlt(hi, hi, hi, hi, source, lo, lo); }, None},
+        {"copy from the far corner", [&](DeviceContext& dc) { dc.BitBlt(lo, lo, hi, hi, source, 0, 0); },
+         None},
+        {"copy to the far corner", [&](DeviceContext& dc) { dc.BitBlt(hi, hi, hi, hi, source, lo, lo); },
+         None},
         {"copy of a huge block", [&](DeviceContext& dc) { dc.BitBlt(0, 0, hi, hi, source, 0, 0); },
          [](int x, int y) { return x < 4 && y < 3; }},
-        {"copy from far outside the source", [&](DeviceContext& dc) { dc.BitBlt(0, 0, hi, hi, source, lo, hi); }, None},
-        {"copy whose source offset is huge", [&](DeviceContext& dc) { dc.BitBlt(lo, lo, hi, hi, source, hi, hi); }, None},
-        {"copy reaching in from far left", [&](DeviceContext& dc) { dc.BitBlt(lo + 3, 2, hi, 3, source, lo + 3, 0); },
+        {"copy from far outside the source",
+         [&](DeviceContext& dc) { dc.BitBlt(0, 0, hi, hi, source, lo, hi); }, None},
+        {"copy whose source offset is huge",
+         [&](DeviceContext& dc) { dc.BitBlt(lo, lo, hi, hi, source, hi, hi); }, None},
+        {"copy reaching in from far left",
+         [&](DeviceContext& dc) { dc.BitBlt(lo + 3, 2, hi, 3, source, lo + 3, 0); },
          [](int x, int y) { return x < 2 && y >= 2 && y < 5; }},
         {"copy of negative size", [&](DeviceContext& dc) { dc.BitBlt(0, 0, lo, lo, source, 0, 0); }, None},
-        {"horizontal line across everything", [](DeviceContext& dc) { dc.MoveTo(lo, 5); dc.LineTo(hi, 5); },
+        {"horizontal line across everything",
+         [](DeviceContext& dc) {
+             dc.MoveTo(lo, 5);
+             dc.LineTo(hi, 5);
+         },
          [](int, int y) { return y == 5; }},
-        {"vertical line across everything, upwards", [](DeviceContext& dc) { dc.MoveTo(7, hi); dc.LineTo(7, lo); },
+        {"vertical line across everything, upwards",
+         [](DeviceContext& dc) {
+             dc.MoveTo(7, hi);
+             dc.LineTo(7, lo);
+         },
          [](int x, int) { return x == 7; }},
-        {"diagonal from corner to corner", [](DeviceContext& dc) { dc.MoveTo(lo, lo); dc.LineTo(hi, hi); },
+        {"diagonal from corner to corner",
+         [](DeviceContext& dc) {
+             dc.MoveTo(lo, lo);
+             dc.LineTo(hi, hi);
+         },
          [](int x, int y) { return x == y; }},
-        {"line far away", [](DeviceContext& dc) { dc.MoveTo(hi, lo); dc.LineTo(hi, hi); }, None},
-        {"line ending at the far corner", [](DeviceContext& dc) { dc.MoveTo(hi - 3, hi - 3); dc.LineTo(hi, hi); }, None},
-        {"fill of everything", [](DeviceContext& dc) { dc.FillRect({lo, lo, hi, hi}, Rgb(255, 0, 0)); }, All},
-        {"fill turned inside out", [](DeviceContext& dc) { dc.FillRect({hi, hi, lo, lo}, Rgb(255, 0, 0)); }, None},
+        {"wide pen across everything",
+         [](DeviceContext& dc) {
+             dc.SelectPen(Pen{Pen::Style::Solid, 3, red});
+             dc.MoveTo(hi, 5);
+             dc.LineTo(lo, 5);
+         },
+         [](int, int y) { return y >= 4 && y <= 6; }},
+        {"pen of absurd width far away",
+         [](DeviceContext& dc) {
+             dc.SelectPen(Pen{Pen::Style::Solid, hi, red});
+             dc.MoveTo(lo, lo);
+             dc.LineTo(lo, hi);
+         },
+         None},
+        {"line far away",
+         [](DeviceContext& dc) {
+             dc.MoveTo(hi, lo);
+             dc.LineTo(hi, hi);
+         },
+         None},
+        {"line ending at the far corner",
+         [](DeviceContext& dc) {
+             dc.MoveTo(hi - 3, hi - 3);
+             dc.LineTo(hi, hi);
+         },
+         None},
+        {"fill of everything",
+         [](DeviceContext& dc) {
+             dc.FillRect({lo, lo, hi, hi}, Rgb(255, 0, 0));
+         },
+         All},
+        {"fill turned inside out",
+         [](DeviceContext& dc) {
+             dc.FillRect({hi, hi, lo, lo}, Rgb(255, 0, 0));
+         },
+         None},
         {"text at the far corners",
          [](DeviceContext& dc) {
              dc.TextOut(lo, lo, "12:34");

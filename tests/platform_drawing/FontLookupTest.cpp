@@ -16,7 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string FileName(const std::string& path) { return fs::path(path).filename().string(); }
+std::string FileName(const std::string& path) {
+    return fs::path(path).filename().string();
+}
 
 } // namespace
 
@@ -25,10 +27,15 @@ TEST(FontLookup, SubstitutesIgnoreTheCaseOfTheFace) {
         const char* face;
         const char* family;
     };
-    for (const SubstituteCase c : {SubstituteCase{"OzHandicraft BT", "Comic Neue"}, {"OZHANDICRAFT bt", "Comic Neue"},
-                                   {"Arial", "Liberation Sans"}, {"arial", "Liberation Sans"},
-                                   {"MS Sans Serif", "DejaVu Sans"}, {"ms sans serif", "DejaVu Sans"},
-                                   {"DejaVu Serif", "DejaVu Serif"}, {"Arial Black", "Arial Black"}, {"", ""}}) {
+    for (const SubstituteCase c : {SubstituteCase{"OzHandicraft BT", "Comic Neue"},
+                                   {"OZHANDICRAFT bt", "Comic Neue"},
+                                   {"Arial", "Liberation Sans"},
+                                   {"arial", "Liberation Sans"},
+                                   {"MS Sans Serif", "DejaVu Sans"},
+                                   {"ms sans serif", "DejaVu Sans"},
+                                   {"DejaVu Serif", "DejaVu Serif"},
+                                   {"Arial Black", "Arial Black"},
+                                   {"", ""}}) {
         EXPECT_EQ(fonts::SubstituteFor(c.face), c.family) << c.face;
     }
 }

@@ -20,7 +20,8 @@ std::vector<std::uint8_t> Png(int width, int height, const std::vector<std::uint
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            static_cast<std::uint32_t*>(surface->pixels)[y * (surface->pitch / 4) + x] = argb[std::size_t(y * width + x)];
+            static_cast<std::uint32_t*>(surface->pixels)[y * (surface->pitch / 4) + x] =
+                argb[std::size_t(y * width + x)];
     std::vector<std::uint8_t> bytes(1 << 16);
     SDL_RWops* out = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
     IMG_SavePNG_RW(surface, out, 0);
@@ -36,9 +37,18 @@ TEST(Pictures, HimetricRoundsToTheNearestHundredthOfAMillimetre) {
     struct HimetricCase {
         std::int32_t pixels, himetric;
     };
-    for (const HimetricCase c : {HimetricCase{0, 0}, {1, 26}, {50, 1323}, {96, 2540}, {100, 2646}, {500, 13229},
-                                 {798, 21114}, {800, 21167}, {-1, -26}, {-96, -2540},
-                                 {INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN}}) {
+    for (const HimetricCase c : {HimetricCase{0, 0},
+                                 {1, 26},
+                                 {50, 1323},
+                                 {96, 2540},
+                                 {100, 2646},
+                                 {500, 13229},
+                                 {798, 21114},
+                                 {800, 21167},
+                                 {-1, -26},
+                                 {-96, -2540},
+                                 {INT32_MAX, INT32_MAX},
+                                 {INT32_MIN, INT32_MIN}}) {
         EXPECT_EQ(PixelsToHimetric(c.pixels), c.himetric) << c.pixels;
     }
     // The conversion back (himetric * 96 / 2540, rounded) gives the pixels again.

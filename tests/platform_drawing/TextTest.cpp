@@ -57,7 +57,8 @@ bool Between(Xrgb value, Xrgb a, Xrgb b) {
         const int v = (value >> shift) & 0xFF;
         const int lo = std::min((a >> shift) & 0xFF, (b >> shift) & 0xFF);
         const int hi = std::max((a >> shift) & 0xFF, (b >> shift) & 0xFF);
-        if (v < lo || v > hi) return false;
+        if (v < lo || v > hi)
+            return false;
     }
     return true;
 }
@@ -70,12 +71,9 @@ struct TextCase {
 
 std::vector<TextCase> TextCases() {
     return {
-        {"clock digits", "12:34", Dejavu(-48)},
-        {"small", "Murcielago veloz", Dejavu(-11)},
-        {"accents", "¿Ganó? ñandú", Dejavu(-20)},
-        {"bold", "Bien", Dejavu(-30, 700)},
-        {"italic", "Bien", Dejavu(-30, 400, true)},
-        {"underlined", "Bien", Dejavu(-30, 400, false, true)},
+        {"clock digits", "12:34", Dejavu(-48)},     {"small", "Murcielago veloz", Dejavu(-11)},
+        {"accents", "¿Ganó? ñandú", Dejavu(-20)},   {"bold", "Bien", Dejavu(-30, 700)},
+        {"italic", "Bien", Dejavu(-30, 400, true)}, {"underlined", "Bien", Dejavu(-30, 400, false, true)},
     };
 }
 
@@ -105,7 +103,8 @@ TEST(Text, TransparentTextLeavesEveryBackgroundPixelUntouched) {
             for (int x = 0; x < width; ++x) {
                 const Xrgb coverage = cover.Target()->Pixel(x, y);
                 const Xrgb drawn = dc.Target()->Pixel(x, y);
-                if (coverage == 0) expectedUntouched.SetPixel(x, y, background.Pixel(x, y));
+                if (coverage == 0)
+                    expectedUntouched.SetPixel(x, y, background.Pixel(x, y));
                 if (coverage == 0x00FFFFFF) {
                     ++solid;
                     EXPECT_EQ(drawn, ToXrgb(textColor)) << "fully covered pixel " << x << "," << y;
@@ -200,7 +199,8 @@ TEST(Text, WordBreakPutsWholeWordsOnCentredLines) {
     const DeviceFontPtr font = Dejavu(-18);
     DeviceContext probe = Context(1, 1, 0, font);
     const int lineHeight = probe.GetTextExtent("x").height;
-    const int width = std::max(probe.GetTextExtent("Has ganado").width, probe.GetTextExtent("en 1:05").width) + 2;
+    const int width =
+        std::max(probe.GetTextExtent("Has ganado").width, probe.GetTextExtent("en 1:05").width) + 2;
     ASSERT_GT(probe.GetTextExtent("Has ganado en").width, width);
     const Rect rect{10, 5, 10 + width, 5 + 4 * lineHeight};
 
@@ -210,14 +210,16 @@ TEST(Text, WordBreakPutsWholeWordsOnCentredLines) {
 
     DeviceContext lines = Context(width + 20, 5 * lineHeight, 0x00FFFFFF, font);
     lines.SetTextColor(Rgb(0, 0, 128));
-    lines.DrawText("Has ganado", {rect.left, rect.top, rect.right, rect.top + lineHeight}, DT_CENTER | DT_SINGLELINE);
+    lines.DrawText("Has ganado", {rect.left, rect.top, rect.right, rect.top + lineHeight},
+                   DT_CENTER | DT_SINGLELINE);
     lines.DrawText("en 1:05", {rect.left, rect.top + lineHeight, rect.right, rect.top + 2 * lineHeight},
                    DT_CENTER | DT_SINGLELINE);
     EXPECT_TRUE(SameBitmap(*dc.Target(), *lines.Target(), "wrapped"));
 
     // Explicit line breaks start new lines; a word wider than the line is cut between characters.
     DeviceContext narrow = Context(100, 200, 0x00FFFFFF, font);
-    const int returned = narrow.DrawText("a\nMurcielago", {0, 0, probe.GetTextExtent("Murc").width, 200}, DT_WORDBREAK);
+    const int returned =
+        narrow.DrawText("a\nMurcielago", {0, 0, probe.GetTextExtent("Murc").width, 200}, DT_WORDBREAK);
     EXPECT_GE(returned, 3 * lineHeight);
 }
 
