@@ -3,9 +3,9 @@
 #include "tools/escenario/LectorEscenario.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <locale.h>
 
 namespace escenario {
 
@@ -224,11 +224,12 @@ std::optional<float> LeerDecimal(std::string_view palabra) {
         if (exponente == 0) return std::nullopt;
     }
     if (i != palabra.size()) return std::nullopt;
-    // strtof rounds the decimal text once, correctly, to single precision; the syntax is already checked,
-    // so none of its other forms (hexadecimal, inf, nan) can reach it.
+    // glibc's strtof rounds the decimal text once, correctly, to single precision (std::from_chars here
+    // does not); the syntax is already checked, so none of its other forms (hexadecimal, inf, nan) can
+    // reach it, and the C locale keeps the decimal point a point whatever the process's locale.
+    static const locale_t localeC = newlocale(LC_ALL_MASK, "C", locale_t{});
     std::string texto(palabra);
-    errno = 0;
-    float valor = std::strtof(texto.c_str(), nullptr);
+    float valor = strtof_l(texto.c_str(), nullptr, localeC);
     if (std::isinf(valor)) return std::nullopt;
     return valor;
 }
