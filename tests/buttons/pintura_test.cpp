@@ -1,5 +1,6 @@
 // What the button set leaves on its host window, read back pixel by pixel.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -286,6 +287,21 @@ TEST_F(Pintura, SinImagenFallaYSinVentanaNoPinta) {
     apagado.Activo = true;
     apagado.Pintar();
     EXPECT_EQ(Cliente(), platform::Bitmap(Cliente().Width(), Cliente().Height(), kFondo));
+}
+
+// A set that outlives its host window draws nothing more (checked for stray accesses in the asan preset).
+TEST_F(Pintura, VentanaDestruidaNoSePinta) {
+    MultiBoton2 conjunto;
+    auto ventana = std::make_unique<platform::Form>();
+    ventana->SetOuterSize(100, 100);
+    ventana->Load();
+    conjunto.Inicializar(*ventana, 0, 0, mesa::ImagenCodificada(100, 20), "01");
+    conjunto.AñadirBoton(0, 0, 20, 20, true, false);
+    ventana.reset();
+    EXPECT_NO_THROW(conjunto.Pintar());
+    EXPECT_EQ(conjunto.ActuarControl(5, 5, true), 1);
+    conjunto.BotonActivo(1, false);
+    conjunto.Imagen(mesa::ImagenCodificada(60, 20));
 }
 
 } // namespace

@@ -20,6 +20,7 @@ void MultiBoton2::Inicializar(platform::Form& pFrm, std::int32_t pIzquierda, std
                               platform::PicturePtr PBitmap, std::string_view PConfig) {
     Frm = &pFrm;
     hWnd = static_cast<std::int32_t>(pFrm.Window());
+    suscrito_ = &pFrm;
     suscripcionAbajo_ = pFrm.MouseDown.Subscribe(
         [this](std::int16_t b, std::int16_t s, float x, float y) { Frm_MouseDown(b, s, x, y); });
     suscripcionMover_ = pFrm.MouseMove.Subscribe(

@@ -117,6 +117,7 @@ private:
     EstadoVisual CaraDe(const DatosBoton& b) const;
     platform::DeviceContext ContextoVentana() const;
     bool HayVentana() const;
+    bool VentanaViva() const;
 
     // Model.
     std::optional<platform::Region> RegionBoton(std::int16_t k) const;
@@ -144,6 +145,7 @@ private:
     std::int32_t TamClipX = 0, TamClipY = 0, OrigenClipX = 0, OrigenClipY = 0;
 
     platform::Subscription suscripcionAbajo_, suscripcionMover_, suscripcionArriba_;
+    const platform::Form* suscrito_ = nullptr; // the window the subscriptions were made on
     // Cleared by the destructor: an event handler may destroy the set while its raise is running.
     std::shared_ptr<bool> vivo_ = std::make_shared<bool>(true);
 };

@@ -25,13 +25,18 @@ private:
 
 } // namespace
 
+bool MultiBoton2::VentanaViva() const {
+    // The subscriptions die with the events of the window they were made on, so for that window they also
+    // tell whether it still exists. A window set into Frm by the caller is taken on trust.
+    return Frm != nullptr && (Frm != suscrito_ || suscripcionAbajo_.Active());
+}
+
 bool MultiBoton2::HayVentana() const {
-    // The subscriptions die with the host window's events, so they also tell whether the window still exists.
-    return hWnd > 0 && Frm != nullptr && suscripcionAbajo_.Active();
+    return hWnd > 0 && VentanaViva();
 }
 
 platform::DeviceContext MultiBoton2::ContextoVentana() const {
-    if (Frm != nullptr && suscripcionAbajo_.Active()) return Frm->GetDC();
+    if (VentanaViva()) return Frm->GetDC();
     // Not bound yet: the picture size is still converted at the screen's resolution.
     return platform::DeviceContext(std::make_shared<platform::Bitmap>(1, 1));
 }
