@@ -159,6 +159,13 @@ TEST_F(Loop, ModalShowReturnsWhenItsWindowUnloads) {
     host.ScheduleEvent(110, Pointer(HostEvent::Kind::MouseUp, modal, 15, 15));
     host.ScheduleEvent(120, Pointer(HostEvent::Kind::MouseDown, owner, 5, 5));
 
+    Timer watchdog; // the clock above ticks for ever: a modal that never closes must not hang the test
+    Subscription w = watchdog.Tick.Subscribe([&] {
+        ADD_FAILURE() << "the modal window did not close";
+        modal.Unload();
+    });
+    Arm(watchdog, 10000);
+
     const WindowId modalWindow = modal.Window();
     modal.ShowModal(owner);
 
