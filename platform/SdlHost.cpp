@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/SdlAudio.h"
+#include "platform/SdlX11.h"
 
 namespace platform {
 
@@ -79,21 +80,15 @@ public:
     }
 
     WindowId CreateWindow(const WindowSpec& spec) override {
-        Uint32 flags = SDL_WINDOW_HIDDEN;
-        if (spec.borderless) flags |= SDL_WINDOW_BORDERLESS;
-        int pos = spec.borderless ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED;
-        int w = std::max(1, spec.outerWidth), h = std::max(1, spec.outerHeight);
-        SDL_Window* window = SDL_CreateWindow(spec.caption.c_str(), pos, pos, w, h, flags);
+        SDL_Window* window = Make(spec, {spec.outerWidth, spec.outerHeight});
         if (!window) throw NoDisplayError(std::string(kNoWindow) + SDL_GetError());
         WindowId id = nextId_++;
         Window& rec = windows_[id];
         rec.window = window;
         rec.spec = spec;
-        rec.client = {w, h};
+        SDL_GetWindowSize(window, &rec.client.width, &rec.client.height);
         bySdl_[SDL_GetWindowID(window)] = id;
-        if (spec.owner) {
-            if (Window* owner = Find(spec.owner)) SDL_SetWindowModalFor(window, owner->window);
-        }
+        if (!spec.borderless && EstimateX11Frame(window, rec.estimate)) FitToOuter(rec);
         return id;
     }
 
@@ -232,6 +227,7 @@ private:
         SDL_Window* window = nullptr;
         WindowSpec spec;
         Size client;
+        FrameExtents estimate; // the window manager's word before the window was mapped
     };
 
     Window* Find(WindowId id) {
@@ -249,17 +245,44 @@ private:
     // (none runs, or the window has no border) the client area is the whole outer size.
     void FitToOuter(Window& w) {
         int top = 0, left = 0, bottom = 0, right = 0;
-        if (w.spec.borderless || SDL_GetWindowBordersSize(w.window, &top, &left, &bottom, &right) != 0) {
-            top = left = bottom = right = 0;
+        if (w.spec.borderless) {
+            // no frame
+        } else if (SDL_GetWindowBordersSize(w.window, &top, &left, &bottom, &right) != 0 ||
+                   (top | left | bottom | right) == 0) {
+            top = w.estimate.top;
+            left = w.estimate.left;
+            bottom = w.estimate.bottom;
+            right = w.estimate.right;
         }
         Size client{std::max(1, w.spec.outerWidth - left - right), std::max(1, w.spec.outerHeight - top - bottom)};
-        if (client == w.client) {
-            int cw = 0, ch = 0;
-            SDL_GetWindowSize(w.window, &cw, &ch);
-            if (cw == client.width && ch == client.height) return;
-        }
+        int cw = 0, ch = 0;
+        SDL_GetWindowSize(w.window, &cw, &ch);
         w.client = client;
+        if (cw == client.width && ch == client.height) return;
+        // A hidden window is made anew at its size: resized before it is mapped, a managed window shows
+        // first at its old size and then at the new one, and each change drops its surface.
+        if (!(SDL_GetWindowFlags(w.window) & SDL_WINDOW_SHOWN)) {
+            if (SDL_Window* fresh = Make(w.spec, client)) {
+                bySdl_[SDL_GetWindowID(fresh)] = bySdl_[SDL_GetWindowID(w.window)];
+                bySdl_.erase(SDL_GetWindowID(w.window));
+                SDL_DestroyWindow(w.window);
+                w.window = fresh;
+                return;
+            }
+        }
         SDL_SetWindowSize(w.window, client.width, client.height);
+    }
+
+    SDL_Window* Make(const WindowSpec& spec, Size size) {
+        Uint32 flags = SDL_WINDOW_HIDDEN;
+        if (spec.borderless) flags |= SDL_WINDOW_BORDERLESS;
+        int pos = spec.borderless ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED;
+        SDL_Window* window = SDL_CreateWindow(spec.caption.c_str(), pos, pos, std::max(1, size.width),
+                                              std::max(1, size.height), flags);
+        if (window && spec.owner) {
+            if (Window* owner = Find(spec.owner)) SDL_SetWindowModalFor(window, owner->window);
+        }
+        return window;
     }
 
     std::optional<HostEvent> Translate(const SDL_Event& e) {
@@ -274,7 +297,12 @@ private:
                 return out;
             }
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                SDL_UpdateWindowSurface(Find(*id)->window);
+                SDL_UpdateWindowSurface(Find(*id)->window); // fails harmlessly where the surface was dropped
+                out.kind = HostEvent::Kind::Expose;
+                return out;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                // SDL drops the window surface, and what was presented with it, on every size change.
                 out.kind = HostEvent::Kind::Expose;
                 return out;
             }

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -257,6 +258,59 @@ TEST_F(SdlWindow, ABorderlessWindowOpensCentredWithItsWholeSizeAsClientArea) {
 } // namespace
 
 namespace {
+
+std::vector<int> Numbers(const std::string& text) {
+    std::vector<int> out;
+    for (std::size_t i = 0; i < text.size();) {
+        if (std::isdigit(static_cast<unsigned char>(text[i]))) {
+            std::size_t used = 0;
+            out.push_back(std::stoi(text.substr(i), &used));
+            i += used;
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+// Run by CTest a second time with a window manager: then the outer size of 800 by 600 is frame and client.
+TEST_F(SdlWindow, UnderAWindowManagerTheOuterSizeIsTheClientAreaAndTheFrame) {
+    if (Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos) {
+        GTEST_SKIP() << "no window manager runs (the framed run is xvfb-run-test --wm)";
+    }
+    WindowSpec spec;
+    spec.caption = "ascuera-prueba-marco-" + std::to_string(getpid());
+    spec.outerWidth = 800;
+    spec.outerHeight = 600;
+    WindowId id = host->CreateWindow(spec);
+    Size client = host->ClientSize(id); // known before the window is shown, as the forms layer reads it then
+    EXPECT_LT(client.width, 800);
+    EXPECT_LT(client.height, 600);
+    host->Present(id, Bitmap(client.width, client.height, 0x00FF00));
+    host->ShowWindow(id, true);
+    Settle();
+    EXPECT_EQ(host->ClientSize(id), client);
+    XPlace place = Locate(spec.caption);
+    ASSERT_FALSE(place.id.empty());
+    std::vector<int> frame = Numbers(Output("xprop -id " + place.id + " _NET_FRAME_EXTENTS | sed 's/.*=//'"));
+    ASSERT_EQ(frame.size(), 4u);
+    EXPECT_EQ(client.width + frame[0] + frame[1], 800);
+    EXPECT_EQ(client.height + frame[2] + frame[3], 600);
+    std::string info = Output("xwininfo -id " + place.id);
+    EXPECT_NE(info.find("Width: " + std::to_string(client.width) + "\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Height: " + std::to_string(client.height) + "\n"), std::string::npos) << info;
+
+    // Positions are client pixels whatever the frame.
+    Shell("xdotool mousemove --window " + place.id + " 50 50 click 1");
+    auto events = Collect(HostEvent::Kind::MouseUp, 1);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().kind, HostEvent::Kind::MouseUp);
+    EXPECT_EQ(events.back().x, 50.0f);
+    EXPECT_EQ(events.back().y, 50.0f);
+    Screenshot shot = TakeScreenshot();
+    EXPECT_EQ(shot.At(place.x, place.y), 0x00FF00u);
+    EXPECT_EQ(shot.At(place.x + client.width - 1, place.y + client.height - 1), 0x00FF00u);
+}
 
 // The same gesture through the forms layer: the surface that took the press gets the release, in its own
 // coordinates, although the pointer left the window.

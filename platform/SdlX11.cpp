@@ -1,0 +1,116 @@
+// Kept apart from the rest of the host: the X headers' macros clash with the platform's names. The X
+// library is the one SDL has already loaded; its functions are looked up rather than linked, so the
+// host adds no link dependency of its own.
+
+#include "platform/SdlX11.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <dlfcn.h>
+#include <time.h>
+
+namespace platform {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+
+namespace {
+
+struct Xlib {
+    decltype(&XInternAtom) internAtom = nullptr;
+    decltype(&XGetWindowProperty) getWindowProperty = nullptr;
+    decltype(&XSendEvent) sendEvent = nullptr;
+    decltype(&XSync) sync = nullptr;
+    decltype(&XFree) free = nullptr;
+    bool ok = false;
+};
+
+const Xlib& Lib() {
+    static const Xlib lib = [] {
+        Xlib l;
+        void* handle = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+        if (!handle) handle = dlopen("libX11.so.6", RTLD_NOW);
+        if (!handle) return l;
+        l.internAtom = reinterpret_cast<decltype(l.internAtom)>(dlsym(handle, "XInternAtom"));
+        l.getWindowProperty = reinterpret_cast<decltype(l.getWindowProperty)>(dlsym(handle, "XGetWindowProperty"));
+        l.sendEvent = reinterpret_cast<decltype(l.sendEvent)>(dlsym(handle, "XSendEvent"));
+        l.sync = reinterpret_cast<decltype(l.sync)>(dlsym(handle, "XSync"));
+        l.free = reinterpret_cast<decltype(l.free)>(dlsym(handle, "XFree"));
+        l.ok = l.internAtom && l.getWindowProperty && l.sendEvent && l.sync && l.free;
+        return l;
+    }();
+    return lib;
+}
+
+// The 32-bit items of a property (longs on the client side), at most `count` of them.
+int ReadLongs(const Xlib& x, Display* d, ::Window w, Atom property, Atom type, long* out, int count) {
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (x.getWindowProperty(d, w, property, 0, 1024, False, type, &actualType, &format, &items, &after, &data) !=
+            Success ||
+        !data) {
+        return 0;
+    }
+    int n = 0;
+    if (actualType == type && format == 32) {
+        const long* values = reinterpret_cast<const long*>(data);
+        if (count < 0) {
+            // Membership test: out[0] is the value looked for.
+            for (unsigned long i = 0; i < items; ++i)
+                if (values[i] == out[0]) n = 1;
+        } else {
+            for (; n < count && static_cast<unsigned long>(n) < items; ++n) out[n] = values[n];
+        }
+    }
+    x.free(data);
+    return n;
+}
+
+} // namespace
+
+bool EstimateX11Frame(SDL_Window* window, FrameExtents& frame) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    const Xlib& x = Lib();
+    if (!x.ok) return false;
+    Display* d = info.info.x11.display;
+    ::Window w = info.info.x11.window;
+    ::Window root = DefaultRootWindow(d);
+
+    // Only a window manager that says it answers the request is asked: without one nobody would answer.
+    long wanted = static_cast<long>(x.internAtom(d, "_NET_REQUEST_FRAME_EXTENTS", False));
+    if (!ReadLongs(x, d, root, x.internAtom(d, "_NET_SUPPORTED", False), XA_ATOM, &wanted, -1)) return false;
+
+    Atom extents = x.internAtom(d, "_NET_FRAME_EXTENTS", False);
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = w;
+    request.xclient.message_type = static_cast<Atom>(wanted);
+    request.xclient.format = 32;
+    x.sendEvent(d, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+
+    // The answer is a property on the window; a window manager sets it at once, so this is brief.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        x.sync(d, False);
+        long values[4];
+        if (ReadLongs(x, d, w, extents, XA_CARDINAL, values, 4) == 4) {
+            frame = {static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
+                     static_cast<int>(values[3])};
+            return true;
+        }
+        timespec pause{0, 2'000'000};
+        nanosleep(&pause, nullptr);
+    }
+    return false;
+}
+
+#else
+
+bool EstimateX11Frame(SDL_Window*, FrameExtents&) { return false; }
+
+#endif
+
+} // namespace platform
