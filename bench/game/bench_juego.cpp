@@ -1,0 +1,91 @@
+// The game's costly moments on the headless host: a full repaint of the board, the widest flood, one
+// tick of the game timer; and, for scale, the bare copy of the bytes a repaint moves.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "game/Minas.h"
+#include "platform/Application.h"
+#include "platform/HeadlessHost.h"
+
+namespace {
+
+class AzarFijo : public FuenteAzar {
+public:
+    float Siguiente() override { return 0.5f; }
+};
+
+// One started game whose board hides a single fire, in the corner opposite plot (1, 1).
+struct Juego {
+    Juego() : app(host) {
+        static std::string carpeta = [] {
+            std::string p = (std::filesystem::temp_directory_path() / "ascuera-bench-XXXXXX").string();
+            return std::string(mkdtemp(p.data()));
+        }();
+        setenv("XDG_DATA_HOME", carpeta.c_str(), 1);
+        OpcionesMinas o;
+        o.azar = &azar;
+        o.pista = std::make_pair<int16_t, int16_t>(1, 1);
+        o.reparto = [](Tablero& t) { t.Contenido(12, 10) = Objeto::Incendio; };
+        minas = std::make_unique<Minas>(std::move(o));
+        minas->Show();
+        minas->Timer2_Timer();
+    }
+    platform::HeadlessHost host;
+    platform::Application app;
+    AzarFijo azar;
+    std::unique_ptr<Minas> minas;
+};
+
+void DibujarTablero(benchmark::State& state) {
+    Juego j;
+    for (auto _ : state) {
+        j.minas->Superficie().Refresh(); // the paint request repaints the whole board
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 120);
+}
+BENCHMARK(DibujarTablero);
+
+// The bytes of 120 tiles of 50 x 50 copied row by row from a sheet to a surface, nothing else.
+void CopiaDeReferencia(benchmark::State& state) {
+    std::vector<uint32_t> hoja(500 * 100, 0x123456), tabla(614 * 512);
+    for (auto _ : state) {
+        for (int f = 0; f < 10; ++f)
+            for (int c = 0; c < 12; ++c)
+                for (int y = 0; y < 50; ++y)
+                    std::memcpy(&tabla[(f * 51 + 1 + y) * 614 + c * 51 + 1], &hoja[(50 + y) * 500], 50 * 4);
+        benchmark::DoNotOptimize(tabla.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 120);
+}
+BENCHMARK(CopiaDeReferencia);
+
+void ExpandirDesdeUnaEsquina(benchmark::State& state) {
+    Juego j;
+    Tablero& t = j.minas->Modelo();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int16_t f = 1; f <= 10; ++f)
+            for (int16_t c = 1; c <= 12; ++c) t.Estado(c, f) = EstadoParcela::Cubierta;
+        state.ResumeTiming();
+        j.minas->picTabla_MouseDown(1, 0, 26, 26);
+        j.minas->picTabla_MouseUp(1, 0, 26, 26); // opens 119 plots, drawing each
+    }
+}
+BENCHMARK(ExpandirDesdeUnaEsquina);
+
+void UnTicDelReloj(benchmark::State& state) {
+    Juego j;
+    for (auto _ : state) j.minas->Timer1_Timer();
+}
+BENCHMARK(UnTicDelReloj);
+
+} // namespace
+
+BENCHMARK_MAIN();
