@@ -346,6 +346,7 @@ void Label::SetCaption(std::string caption) {
 
 void Label::SetFont(const StdFont& font) {
     font_ = font;
+    deviceFont_.reset();
     parent_.Invalidate();
 }
 
@@ -362,7 +363,12 @@ void Label::SetVisible(bool visible) {
 
 void Label::DrawOnto(DeviceContext& dc) const {
     if (!visible_ || caption_.empty() || width_ == 0 || height_ == 0) return;
-    DeviceFontPtr previousFont = dc.SelectFont(CreateDeviceFont(font_, dc.GetDeviceCaps(LOGPIXELSY)));
+    const int dpi = dc.GetDeviceCaps(LOGPIXELSY);
+    if (!deviceFont_ || deviceFontDpi_ != dpi) {
+        deviceFont_ = CreateDeviceFont(font_, dpi);
+        deviceFontDpi_ = dpi;
+    }
+    DeviceFontPtr previousFont = dc.SelectFont(deviceFont_);
     COLORREF previousColor = dc.SetTextColor(foreColor_);
     BackgroundMode previousMode = dc.SetBkMode(BackgroundMode::Transparent);
     dc.DrawText(caption_, Bounds(), DT_CENTER | DT_WORDBREAK);

@@ -192,6 +192,8 @@ private:
     StdFont font_{};
     COLORREF foreColor_ = 0;
     bool visible_ = true;
+    mutable DeviceFontPtr deviceFont_; // kept between frames, with the resolution it was made for
+    mutable int deviceFontDpi_ = 0;
 };
 
 } // namespace platform

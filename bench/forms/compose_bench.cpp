@@ -49,3 +49,30 @@ void ComposeAndPresent(benchmark::State& state) {
 BENCHMARK(ComposeAndPresent)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+namespace {
+
+// The result window: a label of two lines over its background, composed after every event it handles.
+void ComposeWithLabel(benchmark::State& state) {
+    HeadlessHost host;
+    Application app(host);
+    Form form;
+    form.SetBorderless(true);
+    form.SetOuterSize(590, 307);
+    Label label(form);
+    label.Move(40, 100, 510, 120);
+    StdFont font;
+    font.Name = "DejaVu Sans";
+    font.Size = 20;
+    label.SetFont(font);
+    label.SetCaption("¡Enhorabuena! Has apagado el incendio en 3 minutos y 12 segundos");
+    form.Load();
+    for (auto _ : state) {
+        Bitmap frame = form.Compose();
+        benchmark::DoNotOptimize(frame.Pixels().data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(ComposeWithLabel)->Unit(benchmark::kMicrosecond);
+
+} // namespace
