@@ -5,12 +5,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <tuple>
 
 #include "platform/FontRaster.h"
 #include "platform/FontSystem.h"
+
+#ifndef ASCUERA_DISPLAY_FONT_FAMILY
+#define ASCUERA_DISPLAY_FONT_FAMILY "Yanone Kaffeesatz"
+#endif
 
 namespace platform {
 
@@ -25,7 +30,7 @@ std::string Folded(std::string_view face) {
 
 std::map<std::string, std::string>& Substitutes() {
     static std::map<std::string, std::string> table{
-        {Folded("OzHandicraft BT"), "Comic Neue"},
+        {Folded("OzHandicraft BT"), ASCUERA_DISPLAY_FONT_FAMILY},
         {Folded("Arial"), "Liberation Sans"},
         {Folded("MS Sans Serif"), "DejaVu Sans"},
     };
@@ -61,9 +66,50 @@ int IntegerOf(FcPattern* pattern, const char* object, int fallback) {
     return value;
 }
 
+bool HasFamily(FcPattern* pattern, const std::string& folded) {
+    FcChar8* value = nullptr;
+    for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
+        if (value != nullptr && Folded(reinterpret_cast<const char*>(value)) == folded) return true;
+    }
+    return false;
+}
+
+// A font that this program registered for itself is what its family name means here, even where the
+// system has other faces of the same family installed (a system-wide regular face of the family must
+// not win over the bold file the program ships). Among several, the nearest weight and slant win.
+detail::FaceMatch AskApplicationFonts(FcConfig* config, const std::string& family, bool bold, bool italic) {
+    detail::FaceMatch found;
+    FcFontSet* set = config != nullptr ? FcConfigGetFonts(config, FcSetApplication) : nullptr;
+    if (set == nullptr || family.empty()) return found;
+    const std::string folded = Folded(family);
+    const int wantedWeight = bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
+    int best = -1;
+    int bestScore = 0;
+    for (int i = 0; i < set->nfont; ++i) {
+        FcPattern* font = set->fonts[i];
+        if (!HasFamily(font, folded) || StringOf(font, FC_FILE).empty()) continue;
+        const int weight = IntegerOf(font, FC_WEIGHT, FC_WEIGHT_REGULAR);
+        const bool slanted = IntegerOf(font, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN;
+        const int score = std::abs(weight - wantedWeight) + (slanted != italic ? 1000 : 0);
+        if (best < 0 || score < bestScore) {
+            best = i;
+            bestScore = score;
+        }
+    }
+    if (best < 0) return found;
+    FcPattern* font = set->fonts[best];
+    found.file = StringOf(font, FC_FILE);
+    found.index = IntegerOf(font, FC_INDEX, 0);
+    found.bold = IntegerOf(font, FC_WEIGHT, FC_WEIGHT_REGULAR) >= FC_WEIGHT_DEMIBOLD;
+    found.italic = IntegerOf(font, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN;
+    return found;
+}
+
 detail::FaceMatch AskFontconfig(const std::string& family, bool bold, bool italic) {
     detail::FaceMatch found;
     FcConfig* config = FcConfigGetCurrent();
+    found = AskApplicationFonts(config, family, bold, italic);
+    if (!found.file.empty()) return found;
     FcPattern* pattern = FcPatternCreate();
     if (pattern == nullptr)
         return found;

@@ -1,7 +1,9 @@
 // Face lookup: the substitutes table, fontconfig's best match (never nothing), and device fonts that
 // follow a change of the table or of the installed fonts.
 
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -27,8 +29,8 @@ TEST(FontLookup, SubstitutesIgnoreTheCaseOfTheFace) {
         const char* face;
         const char* family;
     };
-    for (const SubstituteCase c : {SubstituteCase{"OzHandicraft BT", "Comic Neue"},
-                                   {"OZHANDICRAFT bt", "Comic Neue"},
+    for (const SubstituteCase c : {SubstituteCase{"OzHandicraft BT", "Yanone Kaffeesatz"},
+                                   {"OZHANDICRAFT bt", "Yanone Kaffeesatz"},
                                    {"Arial", "Liberation Sans"},
                                    {"arial", "Liberation Sans"},
                                    {"MS Sans Serif", "DejaVu Sans"},
@@ -115,4 +117,20 @@ TEST(FontLookup, BoldAndItalicUseRealFaces) {
     italic.weight = 400;
     italic.italic = true;
     EXPECT_EQ(FileName(FileOf(*CreateDeviceFont(italic))), "DejaVuSans-Oblique.ttf");
+}
+
+// The bold file that the program registers for itself wins over a regular face of the same family that
+// the system has installed: a plain request for the family then gets the program's file.
+TEST(FontLookup, AFontTheProgramRegisteredWinsOverTheSystemsFaceOfItsFamily) {
+    const std::string family = "Yanone Kaffeesatz";
+    const std::string regular = fonts::ResolveFaceFile(family, false, false);
+    const std::string bold = fonts::ResolveFaceFile(family, true, false);
+    ASSERT_NE(FileName(regular), FileName(bold)) << "the family's regular and bold faces must both be installed";
+
+    const fs::path copy = fs::temp_directory_path() / ("ascuera-lookup-" + std::to_string(::getpid()) + ".otf");
+    fs::copy_file(bold, copy, fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(copy.c_str())));
+    EXPECT_EQ(fonts::ResolveFaceFile(family, false, false), copy.string());
+    EXPECT_EQ(fonts::ResolveFaceFile("OzHandicraft BT", false, false), copy.string());
+    fs::remove(copy);
 }
