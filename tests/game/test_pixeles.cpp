@@ -56,7 +56,11 @@ TEST_P(Colocacion, ElTableroQuedaEn91_36) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Marcos, Colocacion,
-                         ::testing::Values(CasoVentana{6, 28, 794, 572}, CasoVentana{5, 27, 795, 573}));
+                         ::testing::Values(CasoVentana{6, 28, 794, 572}, CasoVentana{5, 27, 795, 573}),
+                         [](const auto& i) {
+                             return "cliente" + std::to_string(i.param.clienteAncho) + "x" +
+                                    std::to_string(i.param.clienteAlto);
+                         });
 
 TEST(Pixeles, FichasEnSuSitioYRejillaConSusExtremos) {
     Partida p({}, Partida::Marco(), {0.5f}, std::make_pair<int16_t, int16_t>(1, 1)); // the hint on plot (1, 1)
