@@ -28,7 +28,11 @@ void Timer::SetInterval(std::uint32_t milliseconds) {
 }
 
 void Timer::SetEnabled(bool enabled) {
-    if (enabled && !enabled_) nextDue_ = Now() + interval_;
+    if (enabled && !enabled_) {
+        // A timer made before the application joins its loop when first enabled.
+        if (Application* app = Application::Instance()) app->RegisterTimer(this);
+        nextDue_ = Now() + interval_;
+    }
     enabled_ = enabled;
 }
 
