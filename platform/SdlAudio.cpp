@@ -1,5 +1,7 @@
 #include "platform/SdlAudio.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -7,6 +9,26 @@
 #include "platform/Wave.h"
 
 namespace platform {
+
+namespace {
+
+extern "C" void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card ALSA prints its own complaints on standard error while SDL looks for a device;
+// the program carries on silent, so they say nothing to the user. The library is the one SDL loads.
+void QuietAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+        set(&IgnoreAlsaMessage);
+    }
+}
+
+} // namespace
 
 SdlAudio::~SdlAudio() {
     if (device_) CloseDevice();
@@ -17,6 +39,7 @@ bool SdlAudio::OpenDevice() {
     if (unavailable_) return false;
     // The subsystem too lives only while a device is open: on its own it keeps a hot-plug watch that
     // wakes the process ten times a second.
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         unavailable_ = true;
         return false;

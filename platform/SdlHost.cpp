@@ -53,16 +53,21 @@ public:
         // Left to itself SDL falls back to an offscreen driver when there is no display and the program
         // would run with no window and no word: ask for the real ones unless the user chose a driver.
         if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
-        // The window surface without this hint still goes through OpenGL.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // Ctrl+C and SIGTERM end the program as they do any other.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0"); // a window, not a full-screen game
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             std::string why = SDL_GetError();
             SDL_Quit();
             throw NoDisplayError(std::string(kNoWindow) + "no hay pantalla disponible (" + why + ")");
+        }
+        // On X11 the window surface is shared memory the server reads, but without this hint SDL
+        // still goes through OpenGL for it. Wayland has no such surface: there SDL's own texture is the
+        // only way to the screen.
+        if (std::strcmp(SDL_GetCurrentVideoDriver(), "wayland") != 0) {
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         }
         // The game reads no keyboard text; an input method connection would only cost wakeups.
         SDL_StopTextInput();
@@ -161,7 +166,11 @@ public:
             if (auto close = audio_->CloseDue(); close && (!limit || *close < *limit)) limit = close;
             SDL_Event event;
             int got;
-            if (!limit) {
+            if (windows_.empty() && limit && *limit > now) {
+                // SDL waits on a window's connection; with none it would poll every millisecond.
+                SDL_Delay(static_cast<Uint32>(std::min<std::uint64_t>(*limit - now, 1u << 30)));
+                got = SDL_PollEvent(&event);
+            } else if (!limit) {
                 got = SDL_WaitEvent(&event);
             } else {
                 std::uint64_t left = *limit > now ? *limit - now : 0;
