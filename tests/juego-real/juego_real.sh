@@ -37,7 +37,10 @@ for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sle
 xdotool getdisplaygeometry >/dev/null 2>&1 || fallo "Xvfb did not start"
 
 mkdir -p "$trabajo/datos"
+# A real X window whatever the caller's video driver (sanitizer runs choose the dummy one).
+unset SDL_VIDEODRIVER
 export XDG_DATA_HOME="$trabajo/datos" SDL_AUDIODRIVER=dummy
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp:print_suppressions=0"
 "$programa" >"$trabajo/salida" 2>&1 &
 apid=$!
 
