@@ -140,7 +140,12 @@ void Form::Show() {
 void Form::ShowModal(Form& owner) {
     auto alive = alive_;
     Application& app = Application::Current();
-    if (window_ == 0) owner_ = owner.Window();
+    if (window_ == 0) {
+        owner_ = owner.Window();
+    } else if (owner_ != owner.Window()) {
+        owner_ = owner.Window();
+        app.GetHost().SetOwner(window_, owner_);
+    }
     Show();
     if (!*alive || window_ == 0) return;
 

@@ -104,6 +104,11 @@ void HeadlessHost::CaptureMouse(WindowId window, bool capture) {
     if (it != windows_.end() && it->second.alive) it->second.captured = capture;
 }
 
+void HeadlessHost::SetOwner(WindowId window, WindowId owner) {
+    auto it = windows_.find(window);
+    if (it != windows_.end() && it->second.alive) it->second.spec.owner = owner;
+}
+
 std::optional<HostEvent> HeadlessHost::WaitEvent(std::optional<std::uint64_t> deadlineMs) {
     if (!queue_.empty() && (queue_.front().at <= now_ || !deadlineMs || queue_.front().at <= *deadlineMs)) {
         now_ = std::max(now_, queue_.front().at);

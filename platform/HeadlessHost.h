@@ -63,6 +63,7 @@ public:
     void SetCaption(WindowId window, const std::string& caption) override;
     void Present(WindowId window, const Bitmap& clientArea) override;
     void CaptureMouse(WindowId window, bool capture) override;
+    void SetOwner(WindowId window, WindowId owner) override;
     std::optional<HostEvent> WaitEvent(std::optional<std::uint64_t> deadlineMs) override;
     std::uint64_t NowMs() override { return now_; }
     std::uint32_t TickCount() override;

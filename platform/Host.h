@@ -48,6 +48,8 @@ public:
     virtual void SetCaption(WindowId window, const std::string& caption) = 0;
     virtual void Present(WindowId window, const Bitmap& clientArea) = 0;
     virtual void CaptureMouse(WindowId window, bool capture) = 0;
+    // Makes a window modal for its owner after its creation (a form loaded first, shown modally later).
+    virtual void SetOwner(WindowId /*window*/, WindowId /*owner*/) {}
 
     // The next input event, waiting at most until the deadline on NowMs()'s clock (a deadline in the past
     // only polls; none waits for ever). nullopt when the deadline passed first.

@@ -176,6 +176,7 @@ TEST_F(Loop, ModalShowReturnsWhenItsWindowUnloads) {
     EXPECT_EQ(log, (Log{{"clock", 40}, {"clock", 80}}));
     EXPECT_EQ(host.Windows(), std::vector<WindowId>{owner.Window()});
     EXPECT_GE(host.FrameCount(modalWindow), 1);
+    EXPECT_EQ(host.Spec(modalWindow)->owner, owner.Window()); // loaded first, owned when shown modally
 
     app.RunUntil(130, nullptr); // the owner takes input again
     EXPECT_EQ(ownerInput, std::vector<std::string>{"down"});
