@@ -134,6 +134,16 @@ std::vector<Escenario> Escenarios() {
              {Tipo::Arriba, 1, 80, 25, "-H", 0, D, "", "01", 2},
              {Tipo::Mover, 0, 81, 25, "-H", 2, C, "Mover(2)", "01", 2},
          }},
+        {"doble_estado_pendiente",
+         {kUnoDoble},
+         {},
+         {
+             {Tipo::Abajo, 1, 30, 25, "H", 1, D, "Abajo(1)", "0", 1},
+             {Tipo::Arriba, 1, kVacioX, kVacioY, "N", 0, D, "", "0", 1}, // released elsewhere: still pending
+             {Tipo::Mover, 0, 30, 25, "R", 1, C, "Mover(1)", "0", 1},
+             // The machine tells no move from a release: the next move over the button completes the toggle.
+             {Tipo::Mover, 0, 31, 25, "H", 1, C, "Mover(1)", "1", 0},
+         }},
         {"reinicio",
          {kUnoDoble},
          {},
