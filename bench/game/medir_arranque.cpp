@@ -90,31 +90,37 @@ int main(int argc, char** argv) {
         _exit(127);
     }
 
+    // The main window is an 800 x 600 window mapped on the root; a toolkit may map and destroy a first
+    // one, so a window that vanishes is dropped and the next one is awaited.
     Window ventana = 0;
     Reloj::time_point tMapa{}, tCuadro{}, tTablero{};
-    while (!ventana) {
-        XEvent e;
-        XNextEvent(d, &e);
-        if (e.type == MapNotify && e.xmap.event == raiz) {
-            // The main window is the first one of its size to be mapped.
-            XWindowAttributes a{};
-            if (XGetWindowAttributes(d, e.xmap.window, &a) && a.width == 800 && a.height == 600) {
-                ventana = e.xmap.window;
-                tMapa = Reloj::now();
+    XWindowAttributes at{};
+    for (;;) {
+        while (!ventana || XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+            if (e.type == MapNotify && e.xmap.event == raiz) {
+                XWindowAttributes a{};
+                if (XGetWindowAttributes(d, e.xmap.window, &a) && a.width == 800 && a.height == 600) {
+                    ventana = e.xmap.window;
+                    at = a;
+                    tMapa = Reloj::now();
+                }
             }
         }
-    }
-    XWindowAttributes at;
-    XGetWindowAttributes(d, ventana, &at);
-    const int tx = (at.width - 612) / 2, ty = (at.height - 520) / 2 + 10;
-    // First frame: any of a few pixels of the window no longer black.
-    for (;;) {
+        XWindowAttributes a{};
+        if (!XGetWindowAttributes(d, ventana, &a)) {
+            ventana = 0;
+            continue;
+        }
+        // First frame: any of a few pixels of the window no longer black.
         if (Pixel(d, ventana, at.width / 2, 10) != 0 || Pixel(d, ventana, 10, at.height / 2) != 0) {
             tCuadro = Reloj::now();
             break;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
+    const int tx = (at.width - 612) / 2, ty = (at.height - 520) / 2 + 10;
     if (conTablero) {
         for (;;) {
             if (Pixel(d, ventana, tx, ty) == 0xD8D8A4 && Pixel(d, ventana, tx + 612, ty + 509) == 0xD8D8A4) {
