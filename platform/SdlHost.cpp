@@ -58,10 +58,15 @@ public:
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0"); // a window, not a full-screen game
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        // A busy X server can refuse a connection for a moment: where a display is named, try again briefly.
+        bool named = SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
+        for (int attempt = 1; SDL_Init(SDL_INIT_VIDEO) != 0; ++attempt) {
             std::string why = SDL_GetError();
             SDL_Quit();
-            throw NoDisplayError(std::string(kNoWindow) + "no hay pantalla disponible (" + why + ")");
+            if (!named || attempt == 5) {
+                throw NoDisplayError(std::string(kNoWindow) + "no hay pantalla disponible (" + why + ")");
+            }
+            SDL_Delay(20u * attempt);
         }
         // On X11 the window surface is shared memory the server reads, but without this hint SDL
         // still goes through OpenGL for it. Wayland has no such surface: there SDL's own texture is the
@@ -221,11 +226,9 @@ public:
     }
 
     void ShowMessageBox(const std::string& text, const std::string& caption) override {
-        SDL_Window* parent = nullptr;
-        for (auto& [id, w] : windows_) {
-            if (SDL_GetWindowFlags(w.window) & SDL_WINDOW_SHOWN) parent = w.window;
-        }
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), parent);
+        // Centred on the screen, with no parent: SDL 2.26 on X11 adds the parent's position twice and can
+        // put the box off the screen.
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), nullptr);
         // The box is modal: what the pointer did to the windows behind it meanwhile is not theirs.
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_MOUSEMOTION, SDL_MOUSEWHEEL);

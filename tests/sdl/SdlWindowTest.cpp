@@ -13,7 +13,10 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <SDL.h>
 
 #include "platform/Application.h"
 #include "platform/Bitmap.h"
@@ -258,6 +261,53 @@ TEST_F(SdlWindow, ABorderlessWindowOpensCentredWithItsWholeSizeAsClientArea) {
 } // namespace
 
 namespace {
+
+TEST_F(SdlWindow, PointerShapesAreTheSystemsOrThePicture) {
+    WindowSpec spec;
+    spec.caption = "ascuera-prueba-puntero-" + std::to_string(getpid());
+    spec.outerWidth = 200;
+    spec.outerHeight = 100;
+    host->ShowWindow(host->CreateWindow(spec), true);
+    SDL_Cursor* standard = SDL_GetDefaultCursor();
+    host->SetPointer(PointerShape::Hourglass, nullptr);
+    SDL_Cursor* hourglass = SDL_GetCursor();
+    host->SetPointer(PointerShape::Custom, nullptr);
+    SDL_Cursor* hand = SDL_GetCursor();
+    Bitmap picture(32, 32, 0xFF00FF);
+    host->SetPointer(PointerShape::Custom, &picture);
+    SDL_Cursor* custom = SDL_GetCursor();
+    host->SetPointer(PointerShape::Custom, &picture);
+    EXPECT_EQ(SDL_GetCursor(), custom) << "the same picture makes no new pointer";
+    host->SetPointer(PointerShape::Default, nullptr);
+    EXPECT_EQ(SDL_GetCursor(), standard);
+    const SDL_Cursor* shapes[] = {standard, hourglass, hand, custom};
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j) EXPECT_NE(shapes[i], shapes[j]) << i << " and " << j;
+}
+
+TEST_F(SdlWindow, AMessageBoxOpensUnderItsCaptionAndReturnsWhenAnswered) {
+    WindowSpec spec;
+    spec.caption = "ascuera-prueba-dueña-caja-" + std::to_string(getpid());
+    spec.outerWidth = 300;
+    spec.outerHeight = 200;
+    host->ShowWindow(host->CreateWindow(spec), true);
+    Settle();
+    std::string caption = "Ascuera caja " + std::to_string(getpid());
+    // Answered from outside, as the user would: the program's thread is held by the box meanwhile.
+    // (xdotool of Debian 12 does not read the box's UTF-8 title; xwininfo does.)
+    std::string found;
+    std::thread answer([&] {
+        for (int i = 0; i < 100 && found.empty(); ++i) {
+            std::istringstream tree(Output("xwininfo -root -tree | grep '\"" + caption + "\"'"));
+            tree >> found;
+            if (found.empty()) usleep(50'000);
+        }
+        if (!found.empty()) std::system(("xdotool key --window " + found + " Return").c_str());
+    });
+    host->ShowMessageBox("¡Has ganado!", caption);
+    answer.join();
+    EXPECT_FALSE(found.empty()) << "no box titled " << caption;
+}
 
 std::vector<int> Numbers(const std::string& text) {
     std::vector<int> out;
