@@ -16,31 +16,32 @@ namespace platform {
 
 namespace {
 
+// Looked up for each use: SDL unloads the library when it quits, and a later SDL may load it elsewhere.
 struct Xlib {
     decltype(&XInternAtom) internAtom = nullptr;
     decltype(&XGetWindowProperty) getWindowProperty = nullptr;
     decltype(&XSendEvent) sendEvent = nullptr;
     decltype(&XSync) sync = nullptr;
     decltype(&XFree) free = nullptr;
+    void* handle = nullptr;
     bool ok = false;
-};
 
-const Xlib& Lib() {
-    static const Xlib lib = [] {
-        Xlib l;
-        void* handle = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-        if (!handle) handle = dlopen("libX11.so.6", RTLD_NOW);
-        if (!handle) return l;
-        l.internAtom = reinterpret_cast<decltype(l.internAtom)>(dlsym(handle, "XInternAtom"));
-        l.getWindowProperty = reinterpret_cast<decltype(l.getWindowProperty)>(dlsym(handle, "XGetWindowProperty"));
-        l.sendEvent = reinterpret_cast<decltype(l.sendEvent)>(dlsym(handle, "XSendEvent"));
-        l.sync = reinterpret_cast<decltype(l.sync)>(dlsym(handle, "XSync"));
-        l.free = reinterpret_cast<decltype(l.free)>(dlsym(handle, "XFree"));
-        l.ok = l.internAtom && l.getWindowProperty && l.sendEvent && l.sync && l.free;
-        return l;
-    }();
-    return lib;
-}
+    Xlib() {
+        handle = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+        if (!handle) return;
+        internAtom = reinterpret_cast<decltype(internAtom)>(dlsym(handle, "XInternAtom"));
+        getWindowProperty = reinterpret_cast<decltype(getWindowProperty)>(dlsym(handle, "XGetWindowProperty"));
+        sendEvent = reinterpret_cast<decltype(sendEvent)>(dlsym(handle, "XSendEvent"));
+        sync = reinterpret_cast<decltype(sync)>(dlsym(handle, "XSync"));
+        free = reinterpret_cast<decltype(free)>(dlsym(handle, "XFree"));
+        ok = internAtom && getWindowProperty && sendEvent && sync && free;
+    }
+    ~Xlib() {
+        if (handle) dlclose(handle);
+    }
+    Xlib(const Xlib&) = delete;
+    Xlib& operator=(const Xlib&) = delete;
+};
 
 // The 32-bit items of a property (longs on the client side), at most `count` of them.
 int ReadLongs(const Xlib& x, Display* d, ::Window w, Atom property, Atom type, long* out, int count) {
@@ -74,7 +75,7 @@ bool EstimateX11Frame(SDL_Window* window, FrameExtents& frame) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-    const Xlib& x = Lib();
+    Xlib x;
     if (!x.ok) return false;
     Display* d = info.info.x11.display;
     ::Window w = info.info.x11.window;

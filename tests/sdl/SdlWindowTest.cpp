@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -400,6 +402,64 @@ TEST_F(SdlWindow, ASurfaceThatTookThePressGetsTheReleaseOutsideTheWindow) {
     EXPECT_EQ(ups[0].x, 350.0f);
     EXPECT_EQ(ups[0].y, 210.0f);
     form.Unload();
+}
+
+} // namespace
+
+namespace {
+
+// The demo as a user meets it: its test card in an 800 by 600 client area (no window manager here), a
+// mark where it is clicked, and the end of the program when the window is closed.
+TEST(SdlDemo, ShowsItsTestCardMarksAClickAndEndsWhenClosed) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (run through scripts/xvfb-run-test)";
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        execl(ASCUERA_DEMO, ASCUERA_DEMO, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::string id;
+    for (int i = 0; i < 200 && id.empty(); ++i) {
+        std::istringstream tree(Output("xwininfo -root -tree | grep '\"Ascuera - carta de ajuste\"'"));
+        tree >> id;
+        if (id.empty()) usleep(50'000);
+    }
+    if (id.empty()) kill(child, SIGKILL);
+    ASSERT_FALSE(id.empty()) << "the demo's window did not appear";
+    usleep(300'000);
+    std::string info = Output("xwininfo -id " + id);
+    auto field = [&](const std::string& name) { return std::atoi(info.c_str() + info.find(name) + name.size()); };
+    int x = field("Absolute upper-left X:"), y = field("Absolute upper-left Y:");
+    EXPECT_EQ(field("Width:"), 800);
+    EXPECT_EQ(field("Height:"), 600);
+
+    Shell("xdotool mousemove --window " + id + " 400 100 click 1");
+    usleep(300'000);
+    Screenshot shot = TakeScreenshot();
+    struct Probe {
+        int x, y;
+        Xrgb colour;
+    };
+    const Probe probes[] = {{0, 0, 0xFFFFFF},   {10, 10, 0xFF0000},  {789, 10, 0x00FF00}, {10, 589, 0x0000FF},
+                            {789, 589, 0xFFFF00}, {799, 599, 0xFFFFFF}, {400, 100, 0xFF8000}, {410, 110, 0x202020}};
+    for (const Probe& p : probes) {
+        EXPECT_EQ(shot.At(x + p.x, y + p.y), p.colour) << "at (" << p.x << ", " << p.y << ")";
+    }
+
+    EXPECT_TRUE(SendCloseRequest(std::stoul(id, nullptr, 16)));
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < 100 && done == 0; ++i) {
+        done = waitpid(child, &status, WNOHANG);
+        if (done == 0) usleep(50'000);
+    }
+    if (done == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the demo did not end when its window was closed";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 } // namespace
