@@ -1,0 +1,127 @@
+#!/bin/bash
+# The installed game as a player's desktop starts it: `cmake --install` into a temporary prefix (no root,
+# nothing outside that prefix), the desktop metadata validated and consistent, then the desktop entry's
+# command run from the prefix's PATH, from an unrelated working directory, on a private Xvfb. The window
+# must appear, the display font must be copied from the installed folder into the temporary
+# XDG_DATA_HOME, and the exit button must end the program with status 0.
+#   instalado.sh CMAKE BUILD_DIR
+set -u
+cmake=$1
+construccion=$2
+id=es.ascuera.Ascuera
+for herramienta in Xvfb xdotool xprop desktop-file-validate appstreamcli file cmp; do
+    command -v "$herramienta" >/dev/null || { echo "SKIP: $herramienta is not installed"; exit 77; }
+done
+
+trabajo=$(mktemp -d)
+xpid=""
+apid=""
+terminar() {
+    [ -n "$apid" ] && kill "$apid" 2>/dev/null
+    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$trabajo"
+}
+trap terminar EXIT
+fallo() { echo "FALLO: $*"; [ -s "$trabajo/salida" ] && sed 's/^/  ascuera: /' "$trabajo/salida"; exit 1; }
+
+# --- Installation -------------------------------------------------------------------------------------
+prefijo=$trabajo/prefijo
+env -u DESTDIR "$cmake" --install "$construccion" --prefix "$prefijo" >"$trabajo/instalacion" 2>&1 ||
+    { cat "$trabajo/instalacion"; fallo "cmake --install failed"; }
+# Every file the install wrote is inside the prefix (the manifest lists them all, links included).
+fuera=$(grep -v -- "^$prefijo/" "$construccion/install_manifest.txt")
+[ -z "$fuera" ] || fallo "installed outside the prefix: $fuera"
+echo "installed $(wc -l <"$construccion/install_manifest.txt") files into the temporary prefix"
+
+ejecutable=$prefijo/lib/ascuera/ascuera
+for f in lib/ascuera/ascuera lib/ascuera/OZHANDIN.TTF lib/ascuera/OZHANDIN-LICENCIA.txt \
+    share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/man/man6/ascuera.6.gz \
+    share/icons/hicolor/scalable/apps/$id.svg share/doc/ascuera/copyright; do
+    [ -f "$prefijo/$f" ] || fallo "$f is not installed"
+done
+[ -x "$ejecutable" ] || fallo "lib/ascuera/ascuera is not executable"
+for lado in 48 64 128 256; do
+    icono=$prefijo/share/icons/hicolor/${lado}x$lado/apps/$id.png
+    file -b "$icono" | grep -q "^PNG image data, $lado x $lado," || fallo "icon $icono: $(file -b "$icono")"
+done
+# The launcher is a relative link, so that the installed tree works wherever the prefix is.
+lanzador=$prefijo/games/ascuera
+[ -L "$lanzador" ] || fallo "games/ascuera is not a symbolic link"
+case $(readlink "$lanzador") in /*) fallo "games/ascuera points to an absolute path: $(readlink "$lanzador")" ;; esac
+[ "$(realpath "$lanzador")" = "$(realpath "$ejecutable")" ] || fallo "games/ascuera leads to $(realpath "$lanzador")"
+
+# --- Desktop metadata -----------------------------------------------------------------------------------
+escritorio=$prefijo/share/applications/$id.desktop
+metainfo=$prefijo/share/metainfo/$id.metainfo.xml
+desktop-file-validate "$escritorio" || fallo "desktop-file-validate rejects $id.desktop"
+# No network: the screenshot's address is not fetched, everything else is checked, and --strict fails
+# on warnings too.
+appstreamcli validate --no-net --strict "$metainfo" || fallo "appstreamcli rejects $id.metainfo.xml"
+clave() { sed -n "s/^$1=//p" "$escritorio"; }
+[ "$(clave Icon)" = "$id" ] || fallo "Icon=$(clave Icon), not $id"
+grep -q "<id>$id</id>" "$metainfo" || fallo "the metainfo's id is not $id"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fallo "the metainfo launches no $id.desktop"
+grep -q ";LogicGame;" <<<";$(clave Categories)" || fallo "Categories=$(clave Categories)"
+orden=$(clave Exec | sed 's/ *%[a-zA-Z]//g')
+[ -n "$orden" ] || fallo "no Exec= in $id.desktop"
+[ -x "$prefijo/games/${orden%% *}" ] || fallo "Exec=$orden is not in the prefix's games folder"
+
+# --- The installed program on a private X server ------------------------------------------------------
+# A marker after the font's last table changes nothing for the font machinery but tells the installed
+# copy from the build folder's one: the user's copy must be the installed file, byte for byte.
+printf 'instalado' >>"$prefijo/lib/ascuera/OZHANDIN.TTF"
+cmp -s "$prefijo/lib/ascuera/OZHANDIN.TTF" "$construccion/OZHANDIN.TTF" && fallo "the marker did not change the font"
+
+pantalla=""
+for n in $(seq 140 299); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$trabajo/xvfb" 2>&1 &
+    xpid=$!
+    for _ in $(seq 100); do
+        DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1 && { pantalla=$n; break; }
+        kill -0 "$xpid" 2>/dev/null || break
+        sleep 0.05
+    done
+    [ -n "$pantalla" ] && break
+    kill "$xpid" 2>/dev/null
+    wait "$xpid" 2>/dev/null
+    xpid=""
+done
+[ -n "$pantalla" ] || fallo "no Xvfb could start"
+export DISPLAY=":$pantalla"
+
+mkdir -p "$trabajo/otro" "$trabajo/casa" "$trabajo/datos" "$trabajo/cache" "$trabajo/config" "$trabajo/ejecucion"
+chmod 700 "$trabajo/ejecucion"
+# Only what a desktop session would give the command: no video driver chosen, no library paths; the
+# prefix's games folder on the PATH as /usr/games is on a player's.
+(cd "$trabajo/otro" && exec env -i DISPLAY="$DISPLAY" HOME="$trabajo/casa" XDG_DATA_HOME="$trabajo/datos" \
+    XDG_CACHE_HOME="$trabajo/cache" XDG_CONFIG_HOME="$trabajo/config" XDG_RUNTIME_DIR="$trabajo/ejecucion" \
+    PATH="$prefijo/games:/usr/bin:/bin" SDL_AUDIODRIVER=dummy sh -c "exec $orden") >"$trabajo/salida" 2>&1 &
+apid=$!
+
+ventana=$(timeout 15 xdotool search --sync --name '^Ascuera$' | head -1)
+[ -n "$ventana" ] || fallo "the window did not appear"
+[ "$(realpath "/proc/$apid/exe")" = "$(realpath "$ejecutable")" ] || fallo "the program running is $(realpath "/proc/$apid/exe")"
+clase=$(xprop -id "$ventana" WM_CLASS | sed 's/.*= //; s/"//g; s/, /,/')
+[ "${clase#*,}" = "$(clave StartupWMClass)" ] || fallo "window class $clase, the desktop entry says $(clave StartupWMClass)"
+echo "window $ventana of the installed program, class $clase"
+
+fuente=$trabajo/datos/fonts/OZHANDIN.TTF
+for _ in $(seq 100); do cmp -s "$fuente" "$prefijo/lib/ascuera/OZHANDIN.TTF" && break; sleep 0.05; done
+[ -f "$fuente" ] || fallo "no OZHANDIN.TTF in XDG_DATA_HOME/fonts: $(ls -A "$trabajo/datos/fonts" 2>&1)"
+cmp -s "$fuente" "$prefijo/lib/ascuera/OZHANDIN.TTF" || fallo "XDG_DATA_HOME/fonts/OZHANDIN.TTF is not the installed font"
+echo "the font was copied from the installed folder"
+
+vivo() { [ -e "/proc/$apid" ] && [ "$(awk '{print $3}' "/proc/$apid/stat" 2>/dev/null)" != "Z" ]; }
+# The exit button covers (0, 5) to (113, 88) of the client area. Its press is handled at once, or as
+# soon as the start of play's pause is over.
+xdotool mousemove --window "$ventana" 50 50 click 1
+for _ in $(seq 200); do vivo || break; sleep 0.05; done
+vivo && fallo "the program still runs 10 s after the exit button"
+wait "$apid"
+estado=$?
+apid=""
+[ "$estado" -eq 0 ] || fallo "exit status $estado"
+echo "the exit button ended it with status 0"
+[ -z "$(ls -A "$trabajo/otro")" ] || fallo "the program wrote into its working directory: $(ls -A "$trabajo/otro")"

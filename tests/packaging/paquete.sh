@@ -1,0 +1,47 @@
+#!/bin/bash
+# The Debian package that CPack makes from the build folder, built into a temporary folder (no root):
+# everything under /usr, the launcher in /usr/games, dependencies computed from the linked libraries,
+# and no error from lintian.
+#   paquete.sh CPACK BUILD_DIR
+set -u
+cpack=$1
+construccion=$2
+for herramienta in dpkg-deb dpkg-shlibdeps lintian; do
+    command -v "$herramienta" >/dev/null || { echo "SKIP: $herramienta is not installed"; exit 77; }
+done
+trabajo=$(mktemp -d)
+trap 'rm -rf "$trabajo"' EXIT
+fallo() { echo "FALLO: $*"; exit 1; }
+
+(cd "$trabajo" && "$cpack" -G DEB --config "$construccion/CPackConfig.cmake" -B "$trabajo") >"$trabajo/cpack" 2>&1 ||
+    { cat "$trabajo/cpack"; fallo "cpack failed"; }
+paquete=$(ls "$trabajo"/ascuera_*.deb 2>/dev/null | head -1)
+[ -n "$paquete" ] || { cat "$trabajo/cpack"; fallo "cpack made no ascuera_*.deb"; }
+echo "$(basename "$paquete"): $(stat -c %s "$paquete") bytes"
+
+dpkg-deb -c "$paquete" >"$trabajo/lista"
+awk '{print $6}' "$trabajo/lista" >"$trabajo/contenido"
+fuera=$(grep -v -e '^\./$' -e '^\./usr/' "$trabajo/contenido")
+[ -z "$fuera" ] || fallo "files outside /usr: $fuera"
+grep -q ' \./usr/games/ascuera -> \.\./lib/ascuera/ascuera$' "$trabajo/lista" ||
+    fallo "no link /usr/games/ascuera -> ../lib/ascuera/ascuera"
+for f in ./usr/lib/ascuera/ascuera ./usr/lib/ascuera/OZHANDIN.TTF ./usr/share/applications/es.ascuera.Ascuera.desktop \
+    ./usr/share/metainfo/es.ascuera.Ascuera.metainfo.xml ./usr/share/man/man6/ascuera.6.gz \
+    ./usr/share/doc/ascuera/copyright ./usr/share/doc/ascuera/changelog.gz; do
+    grep -qx -- "$f" "$trabajo/contenido" || fallo "$f is not in the package"
+done
+
+depende=$(dpkg-deb -f "$paquete" Depends)
+echo "Depends: $depende"
+for biblioteca in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libfontconfig1 libc6; do
+    grep -q "\b$biblioteca (>= " <<<"$depende" || fallo "Depends has no versioned $biblioteca"
+done
+[ "$(dpkg-deb -f "$paquete" Section)" = games ] || fallo "Section is $(dpkg-deb -f "$paquete" Section)"
+
+lintian --pedantic --display-info "$paquete" >"$trabajo/lintian" 2>&1
+estado=$?
+grep -v '^running with root privileges' "$trabajo/lintian"
+grep -q '^E: ' "$trabajo/lintian" && fallo "lintian reports errors"
+# 0: nothing, 1: tags below the fail level; anything else is lintian failing to run.
+[ "$estado" -le 1 ] || fallo "lintian ended with status $estado"
+echo "lintian: no errors"
