@@ -281,9 +281,26 @@ void DeviceContext::LineTo(std::int32_t x, std::int32_t y) {
         last = std::min(last, majorStart - lo + 1);
     }
     Bitmap& dest = *target_;
+    if (size == 1 && minor == 0 && !clip_) {
+        // A straight 1-pixel line without clipping: the steps in reach are exactly the pixels to write.
+        if (first >= last) return;
+        const std::int64_t major0 = majorStart + first * majorStep;
+        if (xMajor ? (minorStart < reach.top || minorStart >= reach.bottom)
+                   : (minorStart < reach.left || minorStart >= reach.right))
+            return;
+        const std::int64_t stride = xMajor ? 1 : dest.Width();
+        auto at = static_cast<std::int64_t>(Index(dest, xMajor ? major0 : minorStart, xMajor ? minorStart : major0));
+        const std::int64_t step = stride * majorStep;
+        Xrgb* pixels = dest.Pixels().data();
+        for (std::int64_t i = first; i < last; ++i, at += step) pixels[at] = color;
+        return;
+    }
     for (std::int64_t i = first; i < last; ++i) {
         // The minor coordinate rounds i * minor / steps to the nearest, halves away from the start.
-        const auto offset = static_cast<std::int64_t>((2 * Wide{i} * minor + steps) / (2 * Wide{steps}));
+        // Straight lines (the board's grid) need no division at all.
+        const auto offset =
+            minor == 0 ? std::int64_t{0}
+                       : static_cast<std::int64_t>((2 * Wide{i} * minor + steps) / (2 * Wide{steps}));
         const std::int64_t major = majorStart + i * majorStep;
         const std::int64_t other = minorStart + offset * minorStep;
         const std::int64_t px = xMajor ? major : other;
