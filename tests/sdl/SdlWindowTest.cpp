@@ -218,6 +218,40 @@ TEST_F(SdlWindow, AReleaseOutsideTheWindowReachesTheWindowThatHoldsThePointer) {
     EXPECT_TRUE(movedOutHolding) << "the move outside should carry the held primary button";
 }
 
+TEST_F(SdlWindow, InputThatArrivesWhileTheThreadIsHeldIsHandledAfterwardsInItsOrder) {
+    std::string caption = "ascuera-prueba-espera-" + std::to_string(getpid());
+    WindowId id = Open(caption, 300, 200, Bitmap(300, 200, 0x404040));
+    XPlace place = Locate(caption);
+    ASSERT_FALSE(place.id.empty());
+    std::string w = " --window " + place.id;
+    Shell("(sleep 0.3; xdotool mousemove" + w + " 10 15 click 1 mousemove" + w + " 120 130 click 3 mousemove" + w +
+          " 200 50 click 2) >/dev/null 2>&1 &");
+    std::uint64_t start = host->NowMs();
+    host->SleepUntil(start + 1500);
+    EXPECT_GE(host->NowMs(), start + 1500);
+    auto events = Collect(HostEvent::Kind::MouseUp, 3);
+    struct Expected {
+        HostEvent::Kind kind;
+        std::int16_t button;
+        float x, y;
+    };
+    const Expected expected[] = {{HostEvent::Kind::MouseDown, 1, 10, 15}, {HostEvent::Kind::MouseUp, 1, 10, 15},
+                                 {HostEvent::Kind::MouseDown, 2, 120, 130}, {HostEvent::Kind::MouseUp, 2, 120, 130},
+                                 {HostEvent::Kind::MouseDown, 4, 200, 50}, {HostEvent::Kind::MouseUp, 4, 200, 50}};
+    std::vector<HostEvent> presses;
+    for (const HostEvent& e : events)
+        if (e.kind == HostEvent::Kind::MouseDown || e.kind == HostEvent::Kind::MouseUp) presses.push_back(e);
+    ASSERT_EQ(presses.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(presses[i].kind, expected[i].kind);
+        EXPECT_EQ(presses[i].window, id);
+        EXPECT_EQ(presses[i].button, expected[i].button);
+        EXPECT_EQ(presses[i].x, expected[i].x);
+        EXPECT_EQ(presses[i].y, expected[i].y);
+    }
+}
+
 TEST_F(SdlWindow, TheWindowManagersCloseRequestIsReported) {
     std::string caption = "ascuera-prueba-cierre-" + std::to_string(getpid());
     WindowId id = Open(caption, 200, 100, Bitmap(200, 100, 0x000080));
