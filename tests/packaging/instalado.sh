@@ -4,10 +4,11 @@
 # command run from the prefix's PATH, from an unrelated working directory, on a private Xvfb. The window
 # must appear, the display font must be copied from the installed folder into the temporary
 # XDG_DATA_HOME, and the exit button must end the program with status 0.
-#   instalado.sh CMAKE BUILD_DIR
+#   instalado.sh CMAKE BUILD_DIR SOURCE_DIR
 set -u
 cmake=$1
 construccion=$2
+fuentes=$3
 id=es.ascuera.Ascuera
 for herramienta in Xvfb xdotool xprop desktop-file-validate appstreamcli file cmp; do
     command -v "$herramienta" >/dev/null || { echo "SKIP: $herramienta is not installed"; exit 77; }
@@ -63,6 +64,12 @@ clave() { sed -n "s/^$1=//p" "$escritorio"; }
 grep -q "<id>$id</id>" "$metainfo" || fallo "the metainfo's id is not $id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fallo "the metainfo launches no $id.desktop"
 grep -q ";LogicGame;" <<<";$(clave Categories)" || fallo "Categories=$(clave Categories)"
+# The screenshot is the repository's picture, at the size the metainfo states.
+imagen=$(sed -n 's|.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">https://[^/]*/\(.*\)</image>.*|\1 \2 \3|p' "$metainfo")
+read -r ancho alto captura <<<"$imagen"
+[ -n "$captura" ] || fallo "no screenshot with its size in the metainfo"
+file -b "$fuentes/$captura" | grep -q "^PNG image data, $ancho x $alto," ||
+    fallo "the screenshot $captura: $(file -b "$fuentes/$captura" 2>&1), the metainfo says $ancho x $alto"
 orden=$(clave Exec | sed 's/ *%[a-zA-Z]//g')
 [ -n "$orden" ] || fallo "no Exec= in $id.desktop"
 [ -x "$prefijo/games/${orden%% *}" ] || fallo "Exec=$orden is not in the prefix's games folder"

@@ -36,6 +36,11 @@ echo "Depends: $depende"
 for biblioteca in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libfontconfig1 libc6; do
     grep -q "\b$biblioteca (>= " <<<"$depende" || fallo "Depends has no versioned $biblioteca"
 done
+version=$(dpkg-deb -f "$paquete" Version)
+dpkg-deb --fsys-tarfile "$paquete" | tar -xO ./usr/share/metainfo/es.ascuera.Ascuera.metainfo.xml |
+    grep -q "<release version=\"$version\"" || fallo "the metainfo has no release $version"
+dpkg-deb --fsys-tarfile "$paquete" | tar -xO ./usr/share/man/man6/ascuera.6.gz | gzip -dc |
+    grep -q "^\.TH ASCUERA 6 .*\"Ascuera $version\"" || fallo "the manual page is not of version $version"
 [ "$(dpkg-deb -f "$paquete" Section)" = games ] || fallo "Section is $(dpkg-deb -f "$paquete" Section)"
 
 lintian --pedantic --display-info "$paquete" >"$trabajo/lintian" 2>&1
