@@ -19,8 +19,10 @@ std::string Hex(platform::Xrgb value) {
 std::string CaseFile(std::string_view label) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    if (!label.empty())
-        name += "." + std::string(label);
+    if (!label.empty()) {
+        name += '.';
+        name += label;
+    }
     std::replace_if(
         name.begin(), name.end(),
         [](char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-'; }, '_');

@@ -35,7 +35,9 @@ std::vector<std::uint8_t> Wave(std::uint32_t rate, int bits, std::uint32_t frame
         u16(v & 0xFFFF);
         u16(v >> 16);
     };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(t[i]));
+    };
     std::uint32_t bytesPer = static_cast<std::uint32_t>(bits / 8);
     std::uint32_t dataBytes = frames * bytesPer;
     tag("RIFF");

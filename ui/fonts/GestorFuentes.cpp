@@ -23,8 +23,13 @@ constexpr char Separador = '*';
 
 // The font resource file of file position j of entry Id: "fnt", the Id with at least two digits, then j.
 std::string NombreFot(const std::string& dirSistema, std::uint8_t id, std::int16_t j) {
-    const std::string idTexto = id < 10 ? "0" + std::to_string(id) : std::to_string(id);
-    return dirSistema + "fnt" + idTexto + std::to_string(j) + ".fot";
+    std::string nombre = dirSistema;
+    nombre += "fnt";
+    if (id < 10) nombre += '0';
+    nombre += std::to_string(id);
+    nombre += std::to_string(j);
+    nombre += ".fot";
+    return nombre;
 }
 
 template <class Paso>
