@@ -50,17 +50,10 @@ std::int16_t ShiftState() {
 class SdlHost final : public Host {
 public:
     SdlHost() {
-        // Left to itself SDL falls back to an offscreen driver when there is no display and the program
-        // would run with no window and no word: ask for the real ones unless the user chose a driver.
-        if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
-        // Ctrl+C and SIGTERM end the program as they do any other.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0"); // a window, not a full-screen game
         // A busy X server can refuse a connection for a moment: where a display is named, try again briefly.
+        // SDL_Quit clears the hints, so they are given again before each attempt.
         bool named = SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
-        for (int attempt = 1; SDL_Init(SDL_INIT_VIDEO) != 0; ++attempt) {
+        for (int attempt = 1; SetHints(), SDL_Init(SDL_INIT_VIDEO) != 0; ++attempt) {
             std::string why = SDL_GetError();
             SDL_Quit();
             if (!named || attempt == 5) {
@@ -235,6 +228,22 @@ public:
     }
 
 private:
+    static void SetHints() {
+        // Left to itself SDL falls back to an offscreen driver when there is no display and the program
+        // would run with no window and no word: ask for the real ones unless the user chose a driver.
+        // Wayland is reached through XDG_RUNTIME_DIR; without it the Wayland library only prints a
+        // complaint of its own beside the program's one line.
+        if (!SDL_getenv("SDL_VIDEODRIVER")) {
+            bool wayland = SDL_getenv("WAYLAND_DISPLAY") || SDL_getenv("XDG_RUNTIME_DIR");
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "x11,wayland" : "x11");
+        }
+        // Ctrl+C and SIGTERM end the program as they do any other.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0"); // a window, not a full-screen game
+    }
+
     struct Window {
         SDL_Window* window = nullptr;
         WindowSpec spec;
