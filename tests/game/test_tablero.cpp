@@ -171,6 +171,22 @@ TEST(Tablero, AleatorioCubreSuIntervaloYNadaMas) {
     EXPECT_EQ(t.Aleatorio(1, 12), 7); // floor(12 * 0.5 + 1)
 }
 
+TEST(Tablero, AleatorioCalculaEnPrecisionSimple) {
+    // Each r makes the product or the sum round up to the next whole number in single precision; in
+    // double precision every one of these draws would give one less.
+    struct Caso { float r; int16_t lo, hi; int16_t esperado; };
+    const Caso casos[] = {
+        {0x1.555554p-4f, 1, 12, 2}, {0x1.555554p-2f, 1, 12, 5}, {0x1.2aaaaap-1f, 1, 12, 8},
+        {0x1.999998p-4f, 1, 10, 2}, {0x1.999998p-2f, 1, 10, 5}, {0x1.666666p-1f, 1, 10, 8},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.r);
+        AzarFijo azar({c.r});
+        Tablero t(&azar);
+        EXPECT_EQ(t.Aleatorio(c.lo, c.hi), c.esperado);
+    }
+}
+
 TEST(Tablero, LaFuenteDelRelojDaNumerosDistintosEnElMismoInstante) {
     FuenteAzarReloj azar;
     std::set<float> vistos;
