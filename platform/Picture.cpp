@@ -1,16 +1,103 @@
-// Pictures: bitmaps with their HIMETRIC size, decoded from PNG data with SDL2_image.
+// Pictures: bitmaps with their HIMETRIC size, decoded from PNG data with libpng straight into the bitmap.
 
 #include "platform/Picture.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
+#include <bit>
+#include <csetjmp>
+#include <cstring>
 #include <limits>
+#include <new>
+#include <vector>
 
 #include "platform/Resources.h"
 
 namespace platform {
+
+namespace {
+
+struct PngInput {
+    std::span<const std::uint8_t> data;
+    std::size_t offset = 0;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
+    auto* in = static_cast<PngInput*>(png_get_io_ptr(png));
+    if (length > in->data.size() - in->offset) png_error(png, "truncated");
+    std::memcpy(out, in->data.data() + in->offset, length);
+    in->offset += length;
+}
+
+// Data that is not a picture is an answer (no picture), not something to print.
+void Quiet(png_structp, png_const_charp) {}
+[[noreturn]] void Fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+class PngReader {
+public:
+    PngReader() {
+        png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Quiet);
+        if (png_) info_ = png_create_info_struct(png_);
+    }
+    ~PngReader() { png_destroy_read_struct(&png_, info_ ? &info_ : nullptr, nullptr); }
+    PngReader(const PngReader&) = delete;
+    PngReader& operator=(const PngReader&) = delete;
+    png_structp Png() const { return png_; }
+    png_infop Info() const { return info_; }
+
+private:
+    png_structp png_ = nullptr;
+    png_infop info_ = nullptr;
+};
+
+enum class Decoded { Failed, Opaque, Translucent };
+
+// Every picture comes out as 8-bit B, G, R and alpha (or filler) bytes, which on a little-endian machine
+// are the bitmap's 32-bit pixels as they stand. Only trivially destructible state lives here, since an
+// error of libpng leaves this function by a long jump.
+Decoded DecodeInto(const PngReader& reader, PngInput& input, Bitmap& bitmap, std::vector<png_bytep>& rows) {
+    png_structp png = reader.Png();
+    png_infop info = reader.Info();
+    if (setjmp(png_jmpbuf(png))) return Decoded::Failed;
+    png_set_read_fn(png, &input, ReadFromMemory);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    const int colorType = png_get_color_type(png, info);
+    const int depth = png_get_bit_depth(png, info);
+    if (width == 0 || height == 0 || width > static_cast<png_uint_32>(std::numeric_limits<std::int32_t>::max()) ||
+        height > static_cast<png_uint_32>(std::numeric_limits<std::int32_t>::max()))
+        return Decoded::Failed;
+
+    const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    const bool alpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || transparency;
+    if (depth == 16) png_set_strip_16(png);
+    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (transparency) png_set_tRNS_to_alpha(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if constexpr (std::endian::native == std::endian::little) {
+        png_set_bgr(png);
+        if (!alpha) png_set_filler(png, 0, PNG_FILLER_AFTER);
+    } else {
+        if (alpha) png_set_swap_alpha(png);
+        else png_set_filler(png, 0, PNG_FILLER_BEFORE);
+    }
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<std::size_t>(width) * 4) return Decoded::Failed;
+
+    bitmap.Resize(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+    rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        rows[y] = reinterpret_cast<png_bytep>(bitmap.Row(static_cast<std::int32_t>(y)).data());
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    return alpha ? Decoded::Translucent : Decoded::Opaque;
+}
+
+} // namespace
 
 std::int32_t PixelsToHimetric(std::int32_t pixels) {
     // floor(pixels * 2540 / 96 + 1/2) in integers: floor((pixels * 2540 + 48) / 96).
@@ -31,42 +118,34 @@ PicturePtr PictureFromBitmap(Bitmap bitmap) {
 }
 
 PicturePtr LoadPicture(std::span<const std::uint8_t> data) {
-    if (data.empty() || data.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+    if (data.size() < 8 || png_sig_cmp(data.data(), 0, 8) != 0)
         return nullptr;
-    static const bool ready = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
-    if (!ready)
+    PngReader reader;
+    if (!reader.Png() || !reader.Info())
         return nullptr;
-    SDL_RWops* stream = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
-    if (stream == nullptr)
+    PngInput input{data};
+    Bitmap bitmap;
+    std::vector<png_bytep> rows;
+    Decoded decoded = Decoded::Failed;
+    try {
+        decoded = DecodeInto(reader, input, bitmap, rows);
+    } catch (const std::bad_alloc&) {
         return nullptr;
-    SDL_Surface* decoded = IMG_Load_RW(stream, 1);
-    if (decoded == nullptr)
+    }
+    if (decoded == Decoded::Failed)
         return nullptr;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(decoded);
-    if (argb == nullptr)
-        return nullptr;
-    Bitmap bitmap(argb->w, argb->h);
-    SDL_LockSurface(argb);
-    for (int y = 0; y < argb->h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(
-            static_cast<const std::uint8_t*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch);
-        auto out = bitmap.Row(y);
-        for (int x = 0; x < argb->w; ++x) {
+    if (decoded == Decoded::Translucent) {
+        for (Xrgb& p : bitmap.Pixels()) {
             // Pictures are opaque: a translucent pixel shows as it would over black.
-            const std::uint32_t p = row[x];
             const std::uint32_t a = p >> 24;
             if (a == 255) {
-                out[static_cast<std::size_t>(x)] = p & 0x00FFFFFFu;
+                p &= 0x00FFFFFFu;
                 continue;
             }
             const auto scale = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-            out[static_cast<std::size_t>(x)] =
-                (scale((p >> 16) & 0xFF) << 16) | (scale((p >> 8) & 0xFF) << 8) | scale(p & 0xFF);
+            p = (scale((p >> 16) & 0xFF) << 16) | (scale((p >> 8) & 0xFF) << 8) | scale(p & 0xFF);
         }
     }
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
     return PictureFromBitmap(std::move(bitmap));
 }
 
