@@ -137,7 +137,7 @@ void Application::PresentDirty() {
         if (std::find(forms_.begin(), forms_.end(), form) == forms_.end()) continue;
         if (form->Loaded() && form->Visible() && form->Dirty()) {
             form->ClearDirty();
-            host_.Present(form->Window(), form->Compose());
+            host_.Present(form->Window(), form->ComposedFrame());
         }
     }
 }

@@ -30,6 +30,18 @@ void PaintBackground(Bitmap& bitmap, COLORREF back, const PicturePtr& picture) {
     if (picture && picture->bitmap) CopyInto(bitmap, *picture->bitmap, 0, 0);
 }
 
+// The labels, then the visible child surfaces, over a copy of the client area.
+void DrawOverlays(const Form& form, const std::shared_ptr<Bitmap>& frame) {
+    const auto& labels = form.Labels();
+    if (std::any_of(labels.begin(), labels.end(), [](const Label* l) { return l->Visible(); })) {
+        DeviceContext dc(frame);
+        for (const Label* label : labels) label->DrawOnto(dc);
+    }
+    for (const PictureBox* child : form.Children()) {
+        if (child->Visible()) CopyInto(*frame, *child->SurfaceBitmap(), child->Left(), child->Top());
+    }
+}
+
 constexpr Size kDefaultOuter{320, 240};
 
 } // namespace
@@ -134,7 +146,7 @@ void Form::Show() {
     }
     Invalidate();
     ClearDirty();
-    Application::Current().GetHost().Present(window_, Compose());
+    Application::Current().GetHost().Present(window_, ComposedFrame());
 }
 
 void Form::ShowModal(Form& owner) {
@@ -238,15 +250,19 @@ void Form::RemoveLabel(Label* label) {
 
 Bitmap Form::Compose() const {
     auto frame = std::make_shared<Bitmap>(*client_bitmap_);
-    bool anyLabel = std::any_of(labels_.begin(), labels_.end(), [](const Label* l) { return l->Visible(); });
-    if (anyLabel) {
-        DeviceContext dc(frame);
-        for (const Label* label : labels_) label->DrawOnto(dc);
-    }
-    for (const PictureBox* child : children_) {
-        if (child->Visible()) CopyInto(*frame, *child->SurfaceBitmap(), child->Left(), child->Top());
-    }
+    DrawOverlays(*this, frame);
     return std::move(*frame);
+}
+
+const Bitmap& Form::ComposedFrame() const {
+    const bool overlaid =
+        std::any_of(labels_.begin(), labels_.end(), [](const Label* l) { return l->Visible(); }) ||
+        std::any_of(children_.begin(), children_.end(), [](const PictureBox* c) { return c->Visible(); });
+    if (!overlaid) return *client_bitmap_;
+    if (!frame_) frame_ = std::make_shared<Bitmap>();
+    *frame_ = *client_bitmap_; // of the same size as last time, so into the same memory
+    DrawOverlays(*this, frame_);
+    return *frame_;
 }
 
 // ---------------------------------------------------------------------------------------- PictureBox

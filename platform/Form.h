@@ -89,6 +89,9 @@ public:
     const std::vector<PictureBox*>& Children() const { return children_; }
     const std::vector<Label*>& Labels() const { return labels_; }
     Bitmap Compose() const;
+    // What is presented: the client area itself when nothing lies over it, else a composition into a
+    // buffer that the form keeps from one presentation to the next.
+    const Bitmap& ComposedFrame() const;
     bool Dirty() const { return dirty_; }
     void ClearDirty() { dirty_ = false; }
 
@@ -108,6 +111,7 @@ private:
     bool visible_ = false;
     bool dirty_ = false;
     std::shared_ptr<Bitmap> client_bitmap_ = std::make_shared<Bitmap>();
+    mutable std::shared_ptr<Bitmap> frame_;
     std::unique_ptr<DeviceContext> hdc_;
     std::vector<PictureBox*> children_;
     std::vector<Label*> labels_;
