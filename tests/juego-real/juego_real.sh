@@ -40,7 +40,7 @@ mkdir -p "$trabajo/datos"
 # A real X window whatever the caller's video driver (sanitizer runs choose the dummy one).
 unset SDL_VIDEODRIVER
 export XDG_DATA_HOME="$trabajo/datos" SDL_AUDIODRIVER=dummy
-export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp:print_suppressions=0"
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/../lsan.supp:print_suppressions=0"
 "$programa" >"$trabajo/salida" 2>&1 &
 apid=$!
 
