@@ -53,13 +53,29 @@ private:
 
 enum class Decoded { Failed, Opaque, Translucent };
 
-// Every picture comes out as 8-bit B, G, R and alpha (or filler) bytes, which on a little-endian machine
-// are the bitmap's 32-bit pixels as they stand. Only trivially destructible state lives here, since an
-// error of libpng leaves this function by a long jump.
-Decoded DecodeInto(const PngReader& reader, PngInput& input, Bitmap& bitmap, std::vector<png_bytep>& rows) {
+// The common case, 8-bit RGB without a transparent colour, read row by row and widened here, which costs
+// less than libpng's own byte-order and filler steps.
+void DecodeRgbRows(png_structp png, Bitmap& bitmap, std::vector<png_byte>& row) {
+    for (std::int32_t y = 0; y < bitmap.Height(); ++y) {
+        png_read_row(png, row.data(), nullptr);
+        const png_byte* in = row.data();
+        for (Xrgb& out : bitmap.Row(y)) {
+            out = (Xrgb{in[0]} << 16) | (Xrgb{in[1]} << 8) | Xrgb{in[2]};
+            in += 3;
+        }
+    }
+}
+
+// Every other picture comes out of libpng as 8-bit B, G, R and alpha (or filler) bytes, which on a
+// little-endian machine are the bitmap's 32-bit pixels as they stand. Only trivially destructible state
+// lives here, since an error of libpng leaves this function by a long jump.
+Decoded DecodeInto(const PngReader& reader, PngInput& input, bool trusted, Bitmap& bitmap,
+                   std::vector<png_bytep>& rows, std::vector<png_byte>& row) {
     png_structp png = reader.Png();
     png_infop info = reader.Info();
     if (setjmp(png_jmpbuf(png))) return Decoded::Failed;
+    // The build wrote the program's own pictures; each chunk's CRC is still checked.
+    if (trusted) png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_set_read_fn(png, &input, ReadFromMemory);
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
@@ -72,6 +88,16 @@ Decoded DecodeInto(const PngReader& reader, PngInput& input, Bitmap& bitmap, std
 
     const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     const bool alpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || transparency;
+    if (colorType == PNG_COLOR_TYPE_RGB && depth == 8 && !transparency &&
+        png_get_interlace_type(png, info) == PNG_INTERLACE_NONE) {
+        png_read_update_info(png, info);
+        if (png_get_rowbytes(png, info) != static_cast<std::size_t>(width) * 3) return Decoded::Failed;
+        bitmap.Resize(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+        row.resize(static_cast<std::size_t>(width) * 3);
+        DecodeRgbRows(png, bitmap, row);
+        png_read_end(png, nullptr);
+        return Decoded::Opaque;
+    }
     if (depth == 16) png_set_strip_16(png);
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
     if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
@@ -97,27 +123,7 @@ Decoded DecodeInto(const PngReader& reader, PngInput& input, Bitmap& bitmap, std
     return alpha ? Decoded::Translucent : Decoded::Opaque;
 }
 
-} // namespace
-
-std::int32_t PixelsToHimetric(std::int32_t pixels) {
-    // floor(pixels * 2540 / 96 + 1/2) in integers: floor((pixels * 2540 + 48) / 96).
-    const std::int64_t top = std::int64_t{pixels} * 2540 + 48;
-    std::int64_t q = top / 96;
-    if (top % 96 != 0 && top < 0)
-        --q;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(q, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
-PicturePtr PictureFromBitmap(Bitmap bitmap) {
-    auto picture = std::make_shared<Picture>();
-    picture->widthHimetric = PixelsToHimetric(bitmap.Width());
-    picture->heightHimetric = PixelsToHimetric(bitmap.Height());
-    picture->bitmap = std::make_shared<Bitmap>(std::move(bitmap));
-    return picture;
-}
-
-PicturePtr LoadPicture(std::span<const std::uint8_t> data) {
+PicturePtr Decode(std::span<const std::uint8_t> data, bool trusted) {
     if (data.size() < 8 || png_sig_cmp(data.data(), 0, 8) != 0)
         return nullptr;
     PngReader reader;
@@ -126,9 +132,10 @@ PicturePtr LoadPicture(std::span<const std::uint8_t> data) {
     PngInput input{data};
     Bitmap bitmap;
     std::vector<png_bytep> rows;
+    std::vector<png_byte> row;
     Decoded decoded = Decoded::Failed;
     try {
-        decoded = DecodeInto(reader, input, bitmap, rows);
+        decoded = DecodeInto(reader, input, trusted, bitmap, rows, row);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -149,11 +156,33 @@ PicturePtr LoadPicture(std::span<const std::uint8_t> data) {
     return PictureFromBitmap(std::move(bitmap));
 }
 
+} // namespace
+
+std::int32_t PixelsToHimetric(std::int32_t pixels) {
+    // floor(pixels * 2540 / 96 + 1/2) in integers: floor((pixels * 2540 + 48) / 96).
+    const std::int64_t top = std::int64_t{pixels} * 2540 + 48;
+    std::int64_t q = top / 96;
+    if (top % 96 != 0 && top < 0)
+        --q;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(q, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+PicturePtr PictureFromBitmap(Bitmap bitmap) {
+    auto picture = std::make_shared<Picture>();
+    picture->widthHimetric = PixelsToHimetric(bitmap.Width());
+    picture->heightHimetric = PixelsToHimetric(bitmap.Height());
+    picture->bitmap = std::make_shared<Bitmap>(std::move(bitmap));
+    return picture;
+}
+
+PicturePtr LoadPicture(std::span<const std::uint8_t> data) { return Decode(data, false); }
+
 PicturePtr LoadResPicture(std::string_view name) {
     const auto data = FindResource(name, "PNG");
     if (!data)
         return nullptr;
-    return LoadPicture(*data);
+    return Decode(*data, true);
 }
 
 } // namespace platform
