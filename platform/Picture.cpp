@@ -95,7 +95,6 @@ Decoded DecodeInto(const PngReader& reader, PngInput& input, bool trusted, Bitma
         bitmap.Resize(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
         row.resize(static_cast<std::size_t>(width) * 3);
         DecodeRgbRows(png, bitmap, row);
-        png_read_end(png, nullptr);
         return Decoded::Opaque;
     }
     if (depth == 16) png_set_strip_16(png);
@@ -119,7 +118,6 @@ Decoded DecodeInto(const PngReader& reader, PngInput& input, bool trusted, Bitma
     for (png_uint_32 y = 0; y < height; ++y)
         rows[y] = reinterpret_cast<png_bytep>(bitmap.Row(static_cast<std::int32_t>(y)).data());
     png_read_image(png, rows.data());
-    png_read_end(png, nullptr);
     return alpha ? Decoded::Translucent : Decoded::Opaque;
 }
 
