@@ -26,8 +26,18 @@ void CopyInto(Bitmap& target, const Bitmap& source, std::int32_t x, std::int32_t
 }
 
 void PaintBackground(Bitmap& bitmap, COLORREF back, const PicturePtr& picture) {
-    bitmap.Fill(ToXrgb(back));
-    if (picture && picture->bitmap) CopyInto(bitmap, *picture->bitmap, 0, 0);
+    if (!picture || !picture->bitmap) {
+        bitmap.Fill(ToXrgb(back));
+        return;
+    }
+    // The back colour only where the picture leaves the area uncovered.
+    const Xrgb fill = ToXrgb(back);
+    const std::int32_t covered = std::min(bitmap.Width(), picture->bitmap->Width());
+    for (std::int32_t y = 0; y < bitmap.Height(); ++y) {
+        auto row = bitmap.Row(y);
+        std::fill(row.begin() + (y < picture->bitmap->Height() ? covered : 0), row.end(), fill);
+    }
+    CopyInto(bitmap, *picture->bitmap, 0, 0);
 }
 
 // The labels, then the visible child surfaces, over a copy of the client area.
