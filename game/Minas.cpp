@@ -20,6 +20,8 @@ Minas::Minas(OpcionesMinas opciones)
     : opciones_(std::move(opciones)), modelo_(opciones_.azar), picTabla(*this), picGraf(*this) {
     // The window as designed.
     SetCaption("Ascuera");
+    if (auto icono = platform::LoadResIcon("ICONO"))
+        SetIcon(std::make_shared<const platform::Bitmap>(std::move(*icono)));
     SetBackColor(ColorFondo);
     SetForeColor(0x00000000);
     SetPicture(ImagenDelJuego("FONDO"));

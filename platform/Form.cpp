@@ -71,6 +71,11 @@ Form::~Form() {
     if (app) app->UnregisterForm(this);
 }
 
+void Form::SetIcon(std::shared_ptr<const Bitmap> icon) {
+    icon_ = std::move(icon);
+    if (window_ != 0 && icon_) Application::Current().GetHost().SetIcon(window_, *icon_);
+}
+
 void Form::SetCaption(std::string caption) {
     caption_ = std::move(caption);
     if (window_ != 0) Application::Current().GetHost().SetCaption(window_, caption_);
@@ -136,6 +141,7 @@ void Form::Load() {
     spec.borderless = borderless_;
     spec.owner = owner_;
     window_ = host.CreateWindow(spec);
+    if (icon_) host.SetIcon(window_, *icon_);
     Size client = host.ClientSize(window_);
     if (client != client_) {
         client_ = client;

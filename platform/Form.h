@@ -44,6 +44,9 @@ public:
     void SetPicture(PicturePtr picture); // drawn by the window itself at (0, 0)
     const PicturePtr& Picture() const { return picture_; }
     void SetFont(const StdFont& font);   // also the font of the form's own context
+    // The window's icon for the desktop (alpha in the pixels' top byte); given to the host at Load.
+    void SetIcon(std::shared_ptr<const Bitmap> icon);
+    const std::shared_ptr<const Bitmap>& Icon() const { return icon_; }
     const StdFont& Font() const { return font_; }
 
     // Outer size in screen pixels (Width/Height); the client size follows from the host's frame.
@@ -104,6 +107,7 @@ private:
     COLORREF backColor_ = 0x00C0C0C0;
     COLORREF foreColor_ = 0;
     PicturePtr picture_;
+    std::shared_ptr<const Bitmap> icon_;
     StdFont font_{};
     Size outer_{};
     Size client_{};

@@ -109,6 +109,16 @@ void HeadlessHost::SetOwner(WindowId window, WindowId owner) {
     if (it != windows_.end() && it->second.alive) it->second.spec.owner = owner;
 }
 
+void HeadlessHost::SetIcon(WindowId window, const Bitmap& argb) {
+    auto it = windows_.find(window);
+    if (it != windows_.end() && it->second.alive) it->second.icon = argb;
+}
+
+const Bitmap* HeadlessHost::Icon(WindowId window) const {
+    auto it = windows_.find(window);
+    return it != windows_.end() && it->second.icon ? &*it->second.icon : nullptr;
+}
+
 std::optional<HostEvent> HeadlessHost::WaitEvent(std::optional<std::uint64_t> deadlineMs) {
     if (!queue_.empty() && (queue_.front().at <= now_ || !deadlineMs || queue_.front().at <= *deadlineMs)) {
         now_ = std::max(now_, queue_.front().at);

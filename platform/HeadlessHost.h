@@ -51,6 +51,7 @@ public:
     std::vector<WindowId> Windows() const; // live windows in creation order
     bool IsVisible(WindowId window) const;
     const WindowSpec* Spec(WindowId window) const;
+    const Bitmap* Icon(WindowId window) const; // nullptr while none was given
     std::uint64_t Now() const { return now_; }
     void Advance(std::uint64_t ms) { now_ += ms; }
 
@@ -64,6 +65,7 @@ public:
     void Present(WindowId window, const Bitmap& clientArea) override;
     void CaptureMouse(WindowId window, bool capture) override;
     void SetOwner(WindowId window, WindowId owner) override;
+    void SetIcon(WindowId window, const Bitmap& argb) override;
     std::optional<HostEvent> WaitEvent(std::optional<std::uint64_t> deadlineMs) override;
     std::uint64_t NowMs() override { return now_; }
     std::uint32_t TickCount() override;
@@ -82,6 +84,7 @@ private:
         bool captured = false;
         int frames = 0;
         std::optional<Bitmap> last;
+        std::optional<Bitmap> icon;
     };
     struct Scheduled {
         std::uint64_t at;

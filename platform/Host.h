@@ -50,6 +50,8 @@ public:
     virtual void CaptureMouse(WindowId window, bool capture) = 0;
     // Makes a window modal for its owner after its creation (a form loaded first, shown modally later).
     virtual void SetOwner(WindowId /*window*/, WindowId /*owner*/) {}
+    // The picture the desktop shows for the window (title bar, task switcher); alpha in the top byte.
+    virtual void SetIcon(WindowId /*window*/, const Bitmap& /*argb*/) {}
 
     // The next input event, waiting at most until the deadline on NowMs()'s clock (a deadline in the past
     // only polls; none waits for ever). nullopt when the deadline passed first.

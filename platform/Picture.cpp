@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "platform/Resources.h"
@@ -121,26 +122,35 @@ Decoded DecodeInto(const PngReader& reader, PngInput& input, bool trusted, Bitma
     return alpha ? Decoded::Translucent : Decoded::Opaque;
 }
 
-PicturePtr Decode(std::span<const std::uint8_t> data, bool trusted) {
+// The decoded pixels; a translucent picture keeps its alpha in their top byte, an opaque one has 0 there.
+std::optional<Bitmap> DecodeWithAlpha(std::span<const std::uint8_t> data, bool trusted, Decoded& decoded) {
     if (data.size() < 8 || png_sig_cmp(data.data(), 0, 8) != 0)
-        return nullptr;
+        return std::nullopt;
     PngReader reader;
     if (!reader.Png() || !reader.Info())
-        return nullptr;
+        return std::nullopt;
     PngInput input{data};
     Bitmap bitmap;
     std::vector<png_bytep> rows;
     std::vector<png_byte> row;
-    Decoded decoded = Decoded::Failed;
+    decoded = Decoded::Failed;
     try {
         decoded = DecodeInto(reader, input, trusted, bitmap, rows, row);
     } catch (const std::bad_alloc&) {
-        return nullptr;
+        return std::nullopt;
     }
     if (decoded == Decoded::Failed)
+        return std::nullopt;
+    return bitmap;
+}
+
+PicturePtr Decode(std::span<const std::uint8_t> data, bool trusted) {
+    Decoded decoded = Decoded::Failed;
+    std::optional<Bitmap> bitmap = DecodeWithAlpha(data, trusted, decoded);
+    if (!bitmap)
         return nullptr;
     if (decoded == Decoded::Translucent) {
-        for (Xrgb& p : bitmap.Pixels()) {
+        for (Xrgb& p : bitmap->Pixels()) {
             // Pictures are opaque: a translucent pixel shows as it would over black.
             const std::uint32_t a = p >> 24;
             if (a == 255) {
@@ -151,7 +161,7 @@ PicturePtr Decode(std::span<const std::uint8_t> data, bool trusted) {
             p = (scale((p >> 16) & 0xFF) << 16) | (scale((p >> 8) & 0xFF) << 8) | scale(p & 0xFF);
         }
     }
-    return PictureFromBitmap(std::move(bitmap));
+    return PictureFromBitmap(std::move(*bitmap));
 }
 
 } // namespace
@@ -175,6 +185,18 @@ PicturePtr PictureFromBitmap(Bitmap bitmap) {
 }
 
 PicturePtr LoadPicture(std::span<const std::uint8_t> data) { return Decode(data, false); }
+
+std::optional<Bitmap> LoadResIcon(std::string_view name) {
+    const auto data = FindResource(name, "PNG");
+    if (!data)
+        return std::nullopt;
+    Decoded decoded = Decoded::Failed;
+    std::optional<Bitmap> bitmap = DecodeWithAlpha(*data, true, decoded);
+    if (bitmap && decoded == Decoded::Opaque) {
+        for (Xrgb& p : bitmap->Pixels()) p |= 0xFF000000u;
+    }
+    return bitmap;
+}
 
 PicturePtr LoadResPicture(std::string_view name) {
     const auto data = FindResource(name, "PNG");

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -27,5 +28,8 @@ PicturePtr PictureFromBitmap(Bitmap bitmap);
 PicturePtr LoadPicture(std::span<const std::uint8_t> data);
 // A picture resource of type "PNG" built into the executable; nullptr when missing.
 PicturePtr LoadResPicture(std::string_view name);
+// A picture resource for a window icon: its pixels keep the file's alpha in their top byte (255 where
+// the file has none), which pictures otherwise flatten over black. nullopt when missing.
+std::optional<Bitmap> LoadResIcon(std::string_view name);
 
 } // namespace platform

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/SdlAudio.h"
@@ -127,6 +128,21 @@ public:
         } else {
             SDL_HideWindow(w->window);
         }
+    }
+
+    void SetOwner(WindowId id, WindowId owner) override {
+        Window* w = Find(id);
+        Window* o = Find(owner);
+        if (!w) return;
+        w->spec.owner = owner;
+        if (o) SDL_SetWindowModalFor(w->window, o->window);
+    }
+
+    void SetIcon(WindowId id, const Bitmap& argb) override {
+        Window* w = Find(id);
+        if (!w || argb.Width() <= 0 || argb.Height() <= 0) return;
+        w->icon = argb;
+        ApplyIcon(w->window, argb);
     }
 
     void SetCaption(WindowId id, const std::string& caption) override {
@@ -249,7 +265,18 @@ private:
         WindowSpec spec;
         Size client;
         FrameExtents estimate; // the window manager's word before the window was mapped
+        std::optional<Bitmap> icon;
     };
+
+    static void ApplyIcon(SDL_Window* window, const Bitmap& argb) {
+        // SDL copies the pixels into the window's property; the surface only lends them for the call.
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<Xrgb*>(argb.Pixels().data()), argb.Width(), argb.Height(), 32,
+            argb.Width() * static_cast<int>(sizeof(Xrgb)), SDL_PIXELFORMAT_ARGB8888);
+        if (!surface) return;
+        SDL_SetWindowIcon(window, surface);
+        SDL_FreeSurface(surface);
+    }
 
     Window* Find(WindowId id) {
         auto it = windows_.find(id);
@@ -288,6 +315,7 @@ private:
                 bySdl_.erase(SDL_GetWindowID(w.window));
                 SDL_DestroyWindow(w.window);
                 w.window = fresh;
+                if (w.icon) ApplyIcon(fresh, *w.icon);
                 return;
             }
         }

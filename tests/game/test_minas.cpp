@@ -46,6 +46,17 @@ TEST(Minas, ElTercerPasoDelBuhoQueAbreLaUltimaParcelaGana) {
     EXPECT_EQ(p.registro.lineas.back(), "reloj 0:03");
 }
 
+// The desktop shows the game's own icon for its window, with its rounded corners transparent.
+TEST(Minas, LaVentanaLlevaElIconoDelJuego) {
+    Partida p;
+    const platform::Bitmap* icono = p.host.Icon(p.minas->Window());
+    ASSERT_NE(icono, nullptr);
+    EXPECT_EQ(icono->Width(), 256);
+    EXPECT_EQ(icono->Height(), 256);
+    EXPECT_EQ(icono->Pixel(0, 0) >> 24, 0u);
+    EXPECT_EQ(icono->Pixel(128, 128) >> 24, 255u);
+}
+
 TEST(Minas, LaCargaPreparaVentanaFuenteYTemporizador) {
     Partida p;
     EXPECT_EQ(p.minas->OuterSize(), (platform::Size{800, 600}));
