@@ -118,17 +118,24 @@ std::string GestorFuentes::TomarDirSistema() const {
     return dir;
 }
 
-void GestorFuentes::BorrarFicherosFot() {
-    if (TablaFuentes.empty()) return;
-    const std::string dirSistema = TomarDirSistema();
+void GestorFuentes::ParaCadaFichero(
+    const std::function<void(std::size_t, const EntradaFuente&, std::int16_t)>& paso) {
     for (std::size_t i = 1; i <= TablaFuentes.size(); ++i) {
         const EntradaFuente& entrada = TablaFuentes[i - 1];
         if (entrada.Ficheros.empty()) continue;
         Saltando([&] {
             const std::int16_t n = NumFicheros(i);
-            for (std::int16_t j = 1; j <= n; ++j) BorrarFichero(NombreFot(dirSistema, entrada.Id, j));
+            for (std::int16_t j = 1; j <= n; ++j) paso(i, entrada, j);
         });
     }
+}
+
+void GestorFuentes::BorrarFicherosFot() {
+    if (TablaFuentes.empty()) return;
+    const std::string dirSistema = TomarDirSistema();
+    ParaCadaFichero([&](std::size_t, const EntradaFuente& entrada, std::int16_t j) {
+        BorrarFichero(NombreFot(dirSistema, entrada.Id, j));
+    });
 }
 
 void GestorFuentes::CargarFuentes() {
@@ -137,23 +144,16 @@ void GestorFuentes::CargarFuentes() {
         const std::string dirSistema = TomarDirSistema();
         BorrarFicherosFot();
         bool cambiado = false;
-        for (std::size_t i = 1; i <= TablaFuentes.size(); ++i) {
-            const EntradaFuente& entrada = TablaFuentes[i - 1];
-            if (entrada.Ficheros.empty()) continue;
-            Saltando([&] {
-                const std::int16_t n = NumFicheros(i);
-                for (std::int16_t j = 1; j <= n; ++j) {
-                    const std::string nombre = NombreFichero(i, j);
-                    const std::string copia = dirSistema + nombre;
-                    const std::string fot = NombreFot(dirSistema, entrada.Id, j);
-                    Saltando([&] { CopiarReemplazando(Ruta + nombre, copia); });
-                    Saltando([&] { NormalizarPermisos(copia); });
-                    Saltando([&] { platform::fonts::CreateScalableFontResource(fot, copia); });
-                    Saltando([&] { platform::fonts::AddFontResource(fot); });
-                    cambiado = true;
-                }
-            });
-        }
+        ParaCadaFichero([&](std::size_t i, const EntradaFuente& entrada, std::int16_t j) {
+            const std::string nombre = NombreFichero(i, j);
+            const std::string copia = dirSistema + nombre;
+            const std::string fot = NombreFot(dirSistema, entrada.Id, j);
+            Saltando([&] { CopiarReemplazando(Ruta + nombre, copia); });
+            Saltando([&] { NormalizarPermisos(copia); });
+            Saltando([&] { platform::fonts::CreateScalableFontResource(fot, copia); });
+            Saltando([&] { platform::fonts::AddFontResource(fot); });
+            cambiado = true;
+        });
         if (cambiado) AnunciarCambio();
     });
 }
@@ -163,20 +163,13 @@ void GestorFuentes::BorrarFuentes() {
         if (TablaFuentes.empty()) return;
         const std::string dirSistema = TomarDirSistema();
         bool cambiado = false;
-        for (std::size_t i = 1; i <= TablaFuentes.size(); ++i) {
-            const EntradaFuente& entrada = TablaFuentes[i - 1];
-            if (entrada.Ficheros.empty()) continue;
-            Saltando([&] {
-                const std::int16_t n = NumFicheros(i);
-                for (std::int16_t j = 1; j <= n; ++j) {
-                    const std::string fot = NombreFot(dirSistema, entrada.Id, j);
-                    Saltando([&] { platform::fonts::RemoveFontResource(fot); });
-                    BorrarFichero(fot);
-                    if (BorrarFuentesDisco) Saltando([&] { BorrarFichero(dirSistema + NombreFichero(i, j)); });
-                    cambiado = true;
-                }
-            });
-        }
+        ParaCadaFichero([&](std::size_t i, const EntradaFuente& entrada, std::int16_t j) {
+            const std::string fot = NombreFot(dirSistema, entrada.Id, j);
+            Saltando([&] { platform::fonts::RemoveFontResource(fot); });
+            BorrarFichero(fot);
+            if (BorrarFuentesDisco) Saltando([&] { BorrarFichero(dirSistema + NombreFichero(i, j)); });
+            cambiado = true;
+        });
         if (cambiado) AnunciarCambio();
     });
 }

@@ -3,6 +3,7 @@
 // font folder under a small numeric Id, and the font objects and device fonts built from them.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,6 +75,9 @@ protected:
 
 private:
     void BorrarFicherosFot();
+    // Every file position j of every entry whose file list is not empty, in table order; a step that
+    // fails for an entry skips the rest of that entry.
+    void ParaCadaFichero(const std::function<void(std::size_t, const EntradaFuente&, std::int16_t)>& paso);
     const EntradaFuente* Buscar(std::int16_t idF) const;
     float TamañoEscalado(const Valor& PTam) const;
 
