@@ -114,6 +114,14 @@ void Application::UnregisterForm(Form* form) {
     }
 }
 
+void Application::ReleaseCapture(Form* form) {
+    if (capturedForm_ != form) return;
+    if (form->Loaded()) host_.CaptureMouse(form->Window(), false);
+    capturedForm_ = nullptr;
+    captured_ = nullptr;
+    held_ = 0;
+}
+
 void Application::RegisterTimer(Timer* timer) {
     if (std::find(timers_.begin(), timers_.end(), timer) == timers_.end()) timers_.push_back(timer);
 }

@@ -57,6 +57,8 @@ public:
     // Used by the forms layer.
     void RegisterForm(Form* form);
     void UnregisterForm(Form* form);
+    // Ends a pointer capture held by the form, the host's included (a form unloaded by a press).
+    void ReleaseCapture(Form* form);
     void RegisterTimer(Timer* timer);
     void UnregisterTimer(Timer* timer);
     void PushModal(Form* form);

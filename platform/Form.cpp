@@ -198,6 +198,7 @@ void Form::Unload() {
     if (!*alive) return;
     unloading_ = false;
     if (window_ == 0) return;
+    Application::Current().ReleaseCapture(this);
     Application::Current().GetHost().DestroyWindow(window_);
     window_ = 0;
     visible_ = false;

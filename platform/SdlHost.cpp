@@ -75,6 +75,7 @@ public:
     ~SdlHost() override {
         audio_.reset();
         for (auto& [id, w] : windows_) SDL_DestroyWindow(w.window);
+        for (SDL_Window* window : retiring_) SDL_DestroyWindow(window);
         windows_.clear();
         SDL_SetCursor(SDL_GetDefaultCursor());
         if (custom_) SDL_FreeCursor(custom_);
@@ -100,8 +101,22 @@ public:
         auto it = windows_.find(id);
         if (it == windows_.end()) return;
         bySdl_.erase(SDL_GetWindowID(it->second.window));
-        SDL_DestroyWindow(it->second.window);
+        // A window closed by a press (the result window's button) must outlive that press: SDL drops the
+        // release of a window it no longer knows and keeps the button down in its state, and then ignores
+        // the next press of that button in every window. Hidden, it is destroyed once the buttons are up.
+        if (SDL_GetMouseState(nullptr, nullptr) != 0) {
+            SDL_HideWindow(it->second.window);
+            retiring_.push_back(it->second.window);
+        } else {
+            SDL_DestroyWindow(it->second.window);
+        }
         windows_.erase(it);
+    }
+
+    void DestroyRetiredWindows() {
+        if (retiring_.empty() || SDL_GetMouseState(nullptr, nullptr) != 0) return;
+        for (SDL_Window* window : retiring_) SDL_DestroyWindow(window);
+        retiring_.clear();
     }
 
     void SetOuterSize(WindowId id, std::int32_t width, std::int32_t height) override {
@@ -191,6 +206,7 @@ public:
                 got = SDL_WaitEventTimeout(&event, static_cast<int>(std::min<std::uint64_t>(left, INT_MAX)));
             }
             if (got) {
+                if (event.type == SDL_MOUSEBUTTONUP) DestroyRetiredWindows();
                 if (auto translated = Translate(event)) return translated;
                 continue;
             }
@@ -417,6 +433,7 @@ private:
     }
 
     std::map<WindowId, Window> windows_;
+    std::vector<SDL_Window*> retiring_; // closed while a pointer button was held
     std::map<Uint32, WindowId> bySdl_;
     WindowId nextId_ = 1;
     std::unique_ptr<SdlAudio> audio_ = std::make_unique<SdlAudio>();

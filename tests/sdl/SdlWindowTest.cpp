@@ -266,6 +266,45 @@ TEST_F(SdlWindow, TheWindowManagersCloseRequestIsReported) {
     EXPECT_EQ(events.back().window, id);
 }
 
+// The result window closes on the press of its button, before the release has been read. The release
+// then belongs to a window that is gone; the press after it, in the main window, must still arrive.
+TEST_F(SdlWindow, AWindowClosedByAPressDoesNotSwallowTheNextPress) {
+    std::string mainCaption = "ascuera-prueba-principal-" + std::to_string(getpid());
+    WindowId main = Open(mainCaption, 400, 300, Bitmap(400, 300, 0x404040));
+    WindowSpec spec;
+    spec.caption = "ascuera-prueba-cierre-" + std::to_string(getpid());
+    spec.outerWidth = 200;
+    spec.outerHeight = 100;
+    spec.borderless = true;
+    spec.owner = main;
+    WindowId closing = host->CreateWindow(spec);
+    host->Present(closing, Bitmap(200, 100, 0x00FF00));
+    host->ShowWindow(closing, true);
+    Settle();
+    XPlace top = Locate(spec.caption);
+    XPlace below = Locate(mainCaption);
+    ASSERT_FALSE(top.id.empty());
+    ASSERT_FALSE(below.id.empty());
+
+    Shell("xdotool mousemove --window " + top.id + " 100 50 mousedown 1 sleep 0.25 mouseup 1");
+    auto down = Collect(HostEvent::Kind::MouseDown, 1);
+    ASSERT_FALSE(down.empty());
+    ASSERT_EQ(down.back().window, closing);
+    host->CaptureMouse(closing, true);
+    // The release reaches the server while the program is busy with the press, as a handler would be.
+    host->SleepUntil(host->NowMs() + 600);
+    host->CaptureMouse(closing, false);
+    host->DestroyWindow(closing);
+    Settle();
+
+    Shell("xdotool mousemove --window " + below.id + " 20 20 click 1");
+    auto next = Collect(HostEvent::Kind::MouseDown, 1);
+    ASSERT_FALSE(next.empty()) << "the press in the main window was lost";
+    EXPECT_EQ(next.back().kind, HostEvent::Kind::MouseDown);
+    EXPECT_EQ(next.back().window, main);
+    EXPECT_EQ(next.back().button, 1);
+}
+
 TEST_F(SdlWindow, ABorderlessWindowOpensCentredWithItsWholeSizeAsClientArea) {
     WindowSpec main;
     main.caption = "ascuera-prueba-dueña-" + std::to_string(getpid());
