@@ -1,6 +1,6 @@
 #!/bin/bash
 # The real program in a real X window: a private Xvfb, clicks from xdotool, pixels from screenshots.
-#   juego_real.sh arranque|partida PROGRAM
+#   xvfb-run-test juego_real.sh arranque|partida PROGRAM
 # arranque: the board appears centred with the hint, a click opens a plot, the clock runs, the exit
 #           button ends the program with status 0 within a second.
 # partida:  plots are clicked until the game ends; the result window appears centred and its close
@@ -8,33 +8,23 @@
 set -u
 modo=$1
 programa=$2
-for herramienta in Xvfb xdotool xwininfo /usr/bin/import /usr/bin/convert; do
+for herramienta in xdotool xwininfo /usr/bin/import /usr/bin/convert; do
     command -v "$herramienta" >/dev/null || { echo "SKIP: $herramienta is not installed"; exit 77; }
 done
 
 trabajo=$(mktemp -d)
-xpid=""
 apid=""
 terminar() {
     [ -n "$apid" ] && kill "$apid" 2>/dev/null
-    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$trabajo"
 }
 trap terminar EXIT
 fallo() { echo "FALLO: $*"; [ -s "$trabajo/salida" ] && sed 's/^/  ascuera: /' "$trabajo/salida"; exit 1; }
 
-# A free display number: no lock file and no socket.
-pantalla=""
-for n in $(seq 91 199); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then pantalla=$n; break; fi
-done
-[ -n "$pantalla" ] || fallo "no free display"
-Xvfb ":$pantalla" -screen 0 1280x1024x24 -nolisten tcp >"$trabajo/xvfb" 2>&1 &
-xpid=$!
-export DISPLAY=":$pantalla"
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
-xdotool getdisplaygeometry >/dev/null 2>&1 || fallo "Xvfb did not start"
+# The X server is scripts/xvfb-run-test's, private to this run.
+[ -n "${DISPLAY:-}" ] || fallo "no DISPLAY: run through scripts/xvfb-run-test"
+xdotool getdisplaygeometry >/dev/null 2>&1 || fallo "the X server does not answer"
 
 mkdir -p "$trabajo/datos"
 # A real X window whatever the caller's video driver (sanitizer runs choose the dummy one).

@@ -4,22 +4,20 @@
 # command run from the prefix's PATH, from an unrelated working directory, on a private Xvfb. The window
 # must appear, the display font must be copied from the installed folder into the temporary
 # XDG_DATA_HOME, and the exit button must end the program with status 0.
-#   instalado.sh CMAKE BUILD_DIR SOURCE_DIR
+#   xvfb-run-test instalado.sh CMAKE BUILD_DIR SOURCE_DIR
 set -u
 cmake=$1
 construccion=$2
 fuentes=$3
 id=es.ascuera.Ascuera
-for herramienta in Xvfb xdotool xprop desktop-file-validate appstreamcli file cmp; do
+for herramienta in xdotool xprop desktop-file-validate appstreamcli file cmp; do
     command -v "$herramienta" >/dev/null || { echo "SKIP: $herramienta is not installed"; exit 77; }
 done
 
 trabajo=$(mktemp -d)
-xpid=""
 apid=""
 terminar() {
     [ -n "$apid" ] && kill "$apid" 2>/dev/null
-    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$trabajo"
 }
@@ -80,23 +78,8 @@ orden=$(clave Exec | sed 's/ *%[a-zA-Z]//g')
 printf 'instalado' >>"$prefijo/lib/ascuera/OZHANDIN.TTF"
 cmp -s "$prefijo/lib/ascuera/OZHANDIN.TTF" "$construccion/OZHANDIN.TTF" && fallo "the marker did not change the font"
 
-pantalla=""
-for n in $(seq 140 299); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$trabajo/xvfb" 2>&1 &
-    xpid=$!
-    for _ in $(seq 100); do
-        DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1 && { pantalla=$n; break; }
-        kill -0 "$xpid" 2>/dev/null || break
-        sleep 0.05
-    done
-    [ -n "$pantalla" ] && break
-    kill "$xpid" 2>/dev/null
-    wait "$xpid" 2>/dev/null
-    xpid=""
-done
-[ -n "$pantalla" ] || fallo "no Xvfb could start"
-export DISPLAY=":$pantalla"
+# The X server is scripts/xvfb-run-test's, private to this run.
+[ -n "${DISPLAY:-}" ] || fallo "no DISPLAY: run through scripts/xvfb-run-test"
 
 mkdir -p "$trabajo/otro" "$trabajo/casa" "$trabajo/datos" "$trabajo/cache" "$trabajo/config" "$trabajo/ejecucion"
 chmod 700 "$trabajo/ejecucion"
