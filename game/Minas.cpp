@@ -145,8 +145,6 @@ void Minas::ComenzarJuego() {
         platform::DeviceContext dc = picTabla.GetDC();
         DibujarFicha(dc, t.PistaCol, t.PistaFila, 1, 1);
     }
-    // The pause holds the event loop, so the board and its hint are put on screen before it starts.
-    platform::Application::Current().PresentDirty();
     support::Esperar(1500, true);
     t.JuegoActivo = true;
     PintarReloj(*this, t.Segundos, true);

@@ -48,6 +48,8 @@ void ReproducirSonido(std::int16_t numero, bool esperarFin) {
 
     // The playback still reading the buffer is stopped before the buffer is replaced.
     host.StopSound();
+    // What was drawn reaches the screen before the thread is held, as drawing on a window does at once.
+    if (esperarFin) app.PresentDirty();
     const auto datos = platform::FindResource(NombreRecurso(numero), "WAVE");
     if (datos) {
         BufferSonido.assign(datos->begin(), datos->end());
@@ -73,6 +75,7 @@ void Esperar(std::int32_t milisegundos, bool sinEventos) {
         // Sleep to the end of the wait instead of spinning; events that arrive wake the loop when allowed.
         const std::uint64_t limite = host.NowMs() + (pedido - transcurrido) + 1;
         if (sinEventos) {
+            app.PresentDirty();
             host.SleepUntil(limite);
         } else {
             app.RunUntil(limite, [] { return false; });
