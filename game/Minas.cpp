@@ -16,8 +16,10 @@ constexpr COLORREF ColorFondo = 0x00E0FFFF;
 constexpr COLORREF ColorTabla = 0x00ADEFEF;
 } // namespace
 
-Minas::Minas(OpcionesMinas opciones)
-    : opciones_(std::move(opciones)), modelo_(opciones_.azar), picTabla(*this), picGraf(*this) {
+Minas::Minas(const ColaboradoresMinas& c)
+    : reparto_(c.reparto ? *c.reparto : repartoPropio_), resultado_(c.resultado ? *c.resultado : resultadoPropio_),
+      traza_(c.traza ? *c.traza : trazaPropia_), modelo_(ValoresIniciales(), c.azar ? *c.azar : azarPropio_),
+      picTabla(*this), picGraf(*this) {
     // The window as designed.
     SetCaption("Ascuera");
     if (auto icono = platform::LoadResIcon("ICONO"))
@@ -36,25 +38,17 @@ Minas::Minas(OpcionesMinas opciones)
 
     subs_[0] = LoadEvent.Subscribe([this] { Form_Load(); });
     subs_[1] = UnloadEvent.Subscribe([this] { Form_Unload(); });
-    subs_[2] = MouseDown.Subscribe([this](int16_t b, int16_t s, float x, float y) { Form_MouseDown(b, s, x, y); });
-    subs_[3] = MouseMove.Subscribe([this](int16_t b, int16_t s, float x, float y) { Form_MouseMove(b, s, x, y); });
-    subs_[4] = picTabla.MouseDown.Subscribe(
+    subs_[2] = picTabla.MouseDown.Subscribe(
         [this](int16_t b, int16_t s, float x, float y) { picTabla_MouseDown(b, s, x, y); });
-    subs_[5] = picTabla.MouseUp.Subscribe(
+    subs_[3] = picTabla.MouseUp.Subscribe(
         [this](int16_t b, int16_t s, float x, float y) { picTabla_MouseUp(b, s, x, y); });
-    subs_[6] = picTabla.Paint.Subscribe([this] { picTabla_Paint(); });
-    subs_[7] = Timer1.Tick.Subscribe([this] { Timer1_Timer(); });
-    subs_[8] = Timer2.Tick.Subscribe([this] { Timer2_Timer(); });
-
-    if (ObservadorTraza* traza = opciones_.traza) {
-        support::EstablecerObservadorSonido([traza](int16_t n, bool espera) { traza->Sonido(n, espera); });
-    }
+    subs_[4] = picTabla.Paint.Subscribe([this] { picTabla_Paint(); });
+    subs_[5] = Timer1.Tick.Subscribe([this] { Timer1_Timer(); });
+    subs_[6] = Timer2.Tick.Subscribe([this] { Timer2_Timer(); });
     Form_Initialize();
 }
 
-Minas::~Minas() {
-    if (opciones_.traza) support::EstablecerObservadorSonido({});
-}
+Minas::~Minas() = default;
 
 void Minas::Form_Initialize() {
     MBSalir = std::make_unique<MultiBoton2>();
@@ -78,7 +72,6 @@ void Minas::Form_Load() {
     SetFont(fuente);
 
     CrearBotonSalir();
-    ValoresIniciales();
     Timer2.SetEnabled(true);
 }
 
@@ -87,32 +80,15 @@ void Minas::CrearBotonSalir() {
     MBSalir->AñadirBotonUnico(true, false, "", "");
 }
 
-void Minas::ValoresIniciales() {
-    modelo_.Columnas = 12;
-    modelo_.Filas = 10;
-    modelo_.NumIncendios = 16;
-    modelo_.NumDinamitas = 5;
-    modelo_.NumBuhos = 6;
-}
-
 void Minas::MBSalir_BotonAbajo(int16_t /*IdBoton*/) { Unload(); }
 
 void Minas::Form_Unload() { Timer1.SetEnabled(false); }
 
-void Minas::Form_MouseDown(int16_t, int16_t, float, float) {}
-void Minas::Form_MouseMove(int16_t, int16_t, float, float) {}
-
 void Minas::NuevaPartida() {
-    support::ReproducirSonido(4, true);
+    ReproducirSonido(support::Efecto::Claro, true);
     Timer1.SetEnabled(false);
     modelo_.CrearArrays();
-    if (opciones_.reparto) {
-        opciones_.reparto(modelo_);
-    } else {
-        modelo_.ColocarObjetos(Objeto::Incendio, modelo_.NumIncendios);
-        modelo_.ColocarObjetos(Objeto::Dinamita, modelo_.NumDinamitas);
-        modelo_.ColocarObjetos(Objeto::Buho, modelo_.NumBuhos);
-    }
+    reparto_.Repartir(modelo_);
     ComenzarJuego();
 }
 
@@ -122,28 +98,18 @@ void Minas::ComenzarJuego() {
     const auto alto = static_cast<int32_t>(support::RedondearPar(ScaleHeight() - t.Filas * Tablero::Paso - 10));
     picTabla.Move(ancho / 2, alto / 2 + 10, t.AnchoSuperficie(), t.AltoSuperficie());
 
-    t.DinamitaCol = 0;
-    t.PulsadaCol = 0;
-    t.PulsadaFila = 0;
+    t.Dinamita.reset();
+    pulsada_.reset();
     t.Segundos = 0;
-    t.BuhoPendiente = false;
+    t.BuhoObjetivo.reset();
 
-    if (opciones_.pista) {
-        t.PistaCol = opciones_.pista->first;
-        t.PistaFila = opciones_.pista->second;
-    } else if (const auto pista = t.ElegirPista(true)) {
-        t.PistaCol = t.ColumnaDe(*pista);
-        t.PistaFila = t.FilaDe(*pista);
-    } else {
-        t.PistaCol = 0; // a board on which no plot qualifies has no hint
-        t.PistaFila = 0;
-    }
+    t.Pista = reparto_.ElegirPista(t); // a board on which no plot qualifies has no hint
 
     picTabla.SetVisible(true);
     DibujarTablero();
-    if (t.PistaCol > 0) {
+    if (t.Pista) {
         platform::DeviceContext dc = picTabla.GetDC();
-        DibujarFicha(dc, t.PistaCol, t.PistaFila, 1, 1);
+        DibujarFicha(dc, t.Pista->col, t.Pista->fila, fichas::BosqueClaro);
     }
     support::Esperar(1500, true);
     t.JuegoActivo = true;
@@ -161,19 +127,19 @@ void Minas::Timer1_Timer() {
     Tablero& t = modelo_;
     t.Segundos = static_cast<int16_t>((t.Segundos + 1) % 6000);
 
-    if (t.DinamitaCol > 0) {
+    if (t.Dinamita) {
         t.Mecha = support::Sumar16(t.Mecha, 1);
         if (t.Mecha < 5) {
-            DibujarFicha(picTabla.Hdc(), t.DinamitaCol, t.DinamitaFila, static_cast<int16_t>(t.Mecha + 3), 1);
-            support::ReproducirSonido(2, false);
+            DibujarFicha(picTabla.Hdc(), t.Dinamita->col, t.Dinamita->fila, fichas::Cuenta(t.Mecha));
+            ReproducirSonido(support::Efecto::Tictac, false);
         } else {
             PartidaPerdida();
-            support::ReproducirSonido(8, true);
-            support::ReproducirSonido(7, false);
+            ReproducirSonido(support::Efecto::Explosion, true);
+            ReproducirSonido(support::Efecto::Derrota, false);
         }
     }
 
-    if (t.BuhoPendiente) {
+    if (t.BuhoObjetivo) {
         t.BuhoPasos = support::Sumar16(t.BuhoPasos, 1);
         if (t.BuhoPasos == 3) {
             ResolverBuho();
@@ -181,15 +147,14 @@ void Minas::Timer1_Timer() {
             if (t.TodoResuelto()) PartidaGanada();
         } else {
             const bool arde = t.BuhoPasos % 2 != 0;
-            DibujarFicha(picTabla.Hdc(), t.ColumnaDe(t.BuhoObjetivo), t.FilaDe(t.BuhoObjetivo),
-                         static_cast<int16_t>(arde ? 9 : 0), 1);
+            const Parcela objetivo = t.ParcelaDe(*t.BuhoObjetivo);
+            DibujarFicha(picTabla.Hdc(), objetivo.col, objetivo.fila, arde ? fichas::BosqueQuemado : fichas::Bosque);
         }
     }
 
-    if (t.PistaCol > 0) {
-        DibujarParcela(picTabla.Hdc(), t.PistaCol, t.PistaFila);
-        t.PistaCol = 0;
-        t.PistaFila = 0;
+    if (t.Pista) {
+        DibujarParcela(picTabla.Hdc(), t.Pista->col, t.Pista->fila);
+        t.Pista.reset();
     }
 
     PintarReloj(*this, t.Segundos, false);
@@ -198,38 +163,35 @@ void Minas::Timer1_Timer() {
 void Minas::picTabla_MouseDown(int16_t Button, int16_t /*Shift*/, float X, float Y) {
     Tablero& t = modelo_;
     if (!t.JuegoActivo) return;
-    const auto col = Tablero::ParcelaDePixel(X, t.Columnas);
-    const auto fila = Tablero::ParcelaDePixel(Y, t.Filas);
-    if (!col || !fila) { // off the board: no plot is pressed
-        t.PulsadaCol = 0;
-        t.PulsadaFila = 0;
-        return;
-    }
-    t.PulsadaCol = *col;
-    t.PulsadaFila = *fila;
-    if (Button == 1 && t.Estado(*col, *fila) != EstadoParcela::Descubierta &&
-        !(t.PulsadaCol == t.DinamitaCol && t.PulsadaFila == t.DinamitaFila)) {
-        DibujarFicha(picTabla.Hdc(), *col, *fila, 1, 1);
+    pulsada_ = t.ParcelaEn(X, Y); // off the board: no plot is pressed
+    if (!pulsada_) return;
+    const Parcela p = *pulsada_;
+    if (Button == 1 && t.Estado(p.col, p.fila) != EstadoParcela::Descubierta && pulsada_ != t.Dinamita) {
+        DibujarFicha(picTabla.Hdc(), p.col, p.fila, fichas::BosqueClaro);
     }
 }
 
 void Minas::picTabla_MouseUp(int16_t Button, int16_t /*Shift*/, float X, float Y) {
     Tablero& t = modelo_;
     if (!t.JuegoActivo) return;
-    const auto col = Tablero::ParcelaDePixel(X, t.Columnas);
-    const auto fila = Tablero::ParcelaDePixel(Y, t.Filas);
-    if (col && fila && *col == t.PulsadaCol && *fila == t.PulsadaFila) {
-        if (t.Estado(*col, *fila) == EstadoParcela::Descubierta) return;
+    const auto p = t.ParcelaEn(X, Y);
+    if (p && p == pulsada_) {
+        if (t.Estado(p->col, p->fila) == EstadoParcela::Descubierta) return;
         if (Button == 1) {
-            PulsarParcela(*col, *fila);
+            PulsarParcela(p->col, p->fila);
         } else {
-            MarcarParcela(*col, *fila);
+            MarcarParcela(p->col, p->fila);
         }
-    } else {
-        DibujarParcela(picTabla.Hdc(), t.PulsadaCol, t.PulsadaFila);
+    } else if (pulsada_) {
+        DibujarParcela(picTabla.Hdc(), pulsada_->col, pulsada_->fila);
     }
 }
 
 void Minas::picTabla_Paint() {
     if (modelo_.ArraysCreados()) DibujarTablero();
+}
+
+void Minas::ReproducirSonido(support::Efecto efecto, bool esperarFin) {
+    traza_.Sonido(static_cast<int16_t>(efecto), esperarFin);
+    support::ReproducirSonido(efecto, esperarFin);
 }

@@ -4,28 +4,29 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "game/Colaboradores.h"
+#include "game/Fichas.h"
 #include "game/Tablero.h"
-#include "game/Traza.h"
 #include "platform/Form.h"
 #include "platform/Timer.h"
+#include "support/LibreriaGeneral.h"
 
 class MultiBoton2;
 class GestorFuentes;
 
 class Minas : public platform::Form {
 public:
-    explicit Minas(OpcionesMinas opciones = {});
+    explicit Minas(const ColaboradoresMinas& colaboradores = {});
     ~Minas() override;
 
     // Handlers of the window and its members.
     void Form_Initialize();
     void Form_Load();
     void Form_Unload();
-    void Form_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
-    void Form_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
     void MBSalir_BotonAbajo(int16_t IdBoton);
     void Timer2_Timer();
     void Timer1_Timer();
@@ -48,7 +49,8 @@ private:
     void NuevaPartida();
     void ComenzarJuego();
     void CrearBotonSalir();
-    void ValoresIniciales();
+    // The board values, given to the model when the window object is made: nothing reads them earlier.
+    static Medidas ValoresIniciales() { return {12, 10, 16, 5, 6}; }
 
     // Rules.
     void PulsarParcela(int16_t col, int16_t fila);
@@ -63,12 +65,23 @@ private:
     void MostrarResultado(bool ganada);
 
     // Presentation.
-    void DibujarFicha(platform::DeviceContext& destino, int16_t col, int16_t fila, int16_t fichaCol, int16_t fichaFila);
+    void DibujarFicha(platform::DeviceContext& destino, int16_t col, int16_t fila, Ficha ficha);
     void DibujarParcela(platform::DeviceContext& destino, int16_t col, int16_t fila);
     void DibujarTablero();
+    void ReproducirSonido(support::Efecto efecto, bool esperarFin);
 
-    OpcionesMinas opciones_;
+    // The game's own collaborators, used where none is given.
+    FuenteAzarReloj azarPropio_;
+    Repartidor repartoPropio_;
+    MostradorResultado resultadoPropio_;
+    ObservadorTraza trazaPropia_;
+
+    Repartidor& reparto_;
+    MostradorResultado& resultado_;
+    ObservadorTraza& traza_;
     Tablero modelo_;
+    // The plot under the pointer at the last press on the board; none before it and off the board.
+    std::optional<Parcela> pulsada_;
 
     platform::PictureBox picTabla;
     platform::PictureBox picGraf;
@@ -80,6 +93,6 @@ private:
     std::string RutaDatos;
     platform::Rect ZonaReloj{};
 
-    platform::Subscription subs_[9];
+    platform::Subscription subs_[7];
     platform::Subscription subsSalir_;
 };

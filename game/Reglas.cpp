@@ -7,32 +7,29 @@
 
 void Minas::PulsarParcela(int16_t col, int16_t fila) {
     Tablero& t = modelo_;
-    if (t.DinamitaCol > 0 && !(t.DinamitaCol == col && t.DinamitaFila == fila)) ResolverDinamita();
-    if (t.BuhoPendiente) ResolverBuho();
+    if (t.Dinamita && *t.Dinamita != Parcela{col, fila}) ResolverDinamita();
+    if (t.BuhoObjetivo) ResolverBuho();
 
     if (t.EsIncendio(col, fila)) {
-        support::ReproducirSonido(5, true);
+        ReproducirSonido(support::Efecto::Llamas, true);
         PartidaPerdida();
         return;
     }
     if (t.Contenido(col, fila) == Objeto::Dinamita) {
-        t.DinamitaCol = col;
-        t.DinamitaFila = fila;
+        t.Dinamita = Parcela{col, fila};
         t.Mecha = 0;
         t.QuitarObjeto(col, fila);
-        DibujarFicha(picTabla.Hdc(), col, fila, 3, 1);
+        DibujarFicha(picTabla.Hdc(), col, fila, fichas::Dinamita);
         return;
     }
     if (t.Contenido(col, fila) == Objeto::Buho) {
         t.QuitarObjeto(col, fila);
         if (t.QuedaIncendioOculto()) {
-            t.BuhoCol = col;
-            t.BuhoFila = fila;
+            t.Buho = Parcela{col, fila};
             t.BuhoPasos = 0;
             t.BuhoObjetivo = t.ElegirIncendioOculto();
-            t.BuhoPendiente = true;
-            DibujarFicha(picTabla.Hdc(), col, fila, 8, 1);
-            support::ReproducirSonido(6, false);
+            DibujarFicha(picTabla.Hdc(), col, fila, fichas::Buho);
+            ReproducirSonido(support::Efecto::Buho, false);
             return;
         }
     }
@@ -44,40 +41,40 @@ void Minas::PulsarParcela(int16_t col, int16_t fila) {
         Expandir(col, fila);
     }
     DibujarParcela(picTabla.Hdc(), col, fila);
-    if (t.Contenido(col, fila) == Objeto::Nada && t.DinamitaCol == 0) {
-        support::ReproducirSonido(vecinos != 0 ? 3 : 4, false);
+    if (t.Contenido(col, fila) == Objeto::Nada && !t.Dinamita) {
+        ReproducirSonido(vecinos != 0 ? support::Efecto::Cerca : support::Efecto::Claro, false);
     }
     if (t.TodoResuelto()) PartidaGanada();
 }
 
 void Minas::MarcarParcela(int16_t col, int16_t fila) {
     Tablero& t = modelo_;
-    support::ReproducirSonido(2, false);
+    ReproducirSonido(support::Efecto::Tictac, false);
     EstadoParcela& e = t.Estado(col, fila);
     e = e == EstadoParcela::Marcada ? EstadoParcela::Cubierta : EstadoParcela::Marcada;
     DibujarParcela(picTabla.Hdc(), col, fila);
-    if (t.Contenido(col, fila) == Objeto::Nada && t.DinamitaCol == 0) support::ReproducirSonido(4, false);
+    if (t.Contenido(col, fila) == Objeto::Nada && !t.Dinamita) ReproducirSonido(support::Efecto::Claro, false);
     if (t.TodoResuelto()) PartidaGanada();
 }
 
 void Minas::ResolverDinamita() {
     Tablero& t = modelo_;
-    const int16_t col = t.DinamitaCol, fila = t.DinamitaFila;
+    const auto [col, fila] = *t.Dinamita;
     if (t.IncendiosVecinos(col, fila) == 0) Expandir(col, fila);
     t.Descubrir(col, fila);
     DibujarParcela(picTabla.Hdc(), col, fila);
-    t.DinamitaFila = 0;
-    t.DinamitaCol = 0;
+    t.Dinamita.reset();
 }
 
 void Minas::ResolverBuho() {
     Tablero& t = modelo_;
-    const int16_t col = t.BuhoCol, fila = t.BuhoFila;
+    const auto [col, fila] = *t.Buho;
     if (t.IncendiosVecinos(col, fila) == 0) Expandir(col, fila);
     t.Descubrir(col, fila);
     DibujarParcela(picTabla.Hdc(), col, fila);
-    DibujarParcela(picTabla.Hdc(), t.ColumnaDe(t.BuhoObjetivo), t.FilaDe(t.BuhoObjetivo));
-    t.BuhoPendiente = false;
+    const Parcela objetivo = t.ParcelaDe(*t.BuhoObjetivo);
+    DibujarParcela(picTabla.Hdc(), objetivo.col, objetivo.fila);
+    t.BuhoObjetivo.reset();
 }
 
 void Minas::Expandir(int16_t col, int16_t fila) {
@@ -97,23 +94,23 @@ void Minas::Expandir(int16_t col, int16_t fila) {
 }
 
 void Minas::PartidaGanada() {
-    if (opciones_.traza) opciones_.traza->Ganada();
+    traza_.Ganada();
     Timer1.SetEnabled(false);
-    support::ReproducirSonido(1, false);
+    ReproducirSonido(support::Efecto::Victoria, false);
     modelo_.JuegoActivo = false;
     MostrarResultado(true);
     DibujarTablero();
 }
 
 void Minas::PartidaPerdida() {
-    if (opciones_.traza) opciones_.traza->Perdida();
+    traza_.Perdida();
     Tablero& t = modelo_;
     Timer1.SetEnabled(false);
     for (int16_t fila = 1; fila <= t.Filas; ++fila)
         for (int16_t col = 1; col <= t.Columnas; ++col) t.Descubrir(col, fila);
     DibujarTablero();
     t.JuegoActivo = false;
-    support::ReproducirSonido(7, false);
+    ReproducirSonido(support::Efecto::Derrota, false);
     MostrarResultado(false);
 }
 
@@ -126,14 +123,7 @@ void Minas::MostrarResultado(bool ganada) {
                                            std::to_string(segundos) + " segundos."
                                      : "¡Qué pena! El fuego ha quemado el bosque.";
     resultado.lbMsg.SetCaption(texto);
-    ObservadorTraza* traza = opciones_.traza;
-    if (opciones_.cerrarResultado) {
-        resultado.Show();
-        if (traza) traza->Resultado(texto);
-        resultado.Unload();
-    } else {
-        if (traza) traza->Resultado(texto);
-        resultado.ShowModal(*this);
-    }
-    if (traza) traza->Cerrado();
+    traza_.Resultado(texto);
+    resultado_.Mostrar(resultado, *this);
+    traza_.Cerrado();
 }

@@ -5,45 +5,21 @@
 
 #include "support/Errores.h"
 
-namespace {
-
-uint64_t Mezclar(uint64_t x) { // splitmix64 finaliser
-    x += 0x9E3779B97F4A7C15ull;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    return x ^ (x >> 31);
-}
-
-uint64_t Reloj() {
-    return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-           static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-}
-
-} // namespace
-
-FuenteAzarReloj::FuenteAzarReloj() : estado_(Mezclar(Reloj())) {}
-
-float FuenteAzarReloj::Siguiente() {
-    // The clock is mixed into the running state, never substituted for it.
-    estado_ = Mezclar(estado_ ^ Reloj());
-    return static_cast<float>(estado_ >> 40) * (1.0f / 16777216.0f); // 24 bits: exact, below 1
-}
-
-Tablero::Tablero(FuenteAzar* azar) : azar_(azar ? azar : &propia_) {}
+Tablero::Tablero(const Medidas& m, FuenteAzar& azar)
+    : Columnas(m.Columnas), Filas(m.Filas), NumIncendios(m.NumIncendios), NumDinamitas(m.NumDinamitas),
+      NumBuhos(m.NumBuhos), azar_(azar) {}
 
 void Tablero::CrearArrays() {
-    columnasArrays_ = Columnas;
-    filasArrays_ = Filas;
     const size_t n = static_cast<size_t>(Columnas) * static_cast<size_t>(Filas);
     estado_.assign(n, EstadoParcela::Cubierta);
     contenido_.assign(n, Objeto::Nada);
 }
 
 size_t Tablero::Posicion(int16_t col, int16_t fila) const {
-    if (col < 1 || col > columnasArrays_ || fila < 1 || fila > filasArrays_) {
+    if (estado_.empty() || col < 1 || col > Columnas || fila < 1 || fila > Filas) {
         throw support::ErrorFueraDeRango("Subíndice fuera del intervalo");
     }
-    return static_cast<size_t>(col - 1) * static_cast<size_t>(filasArrays_) + static_cast<size_t>(fila - 1);
+    return static_cast<size_t>(col - 1) * static_cast<size_t>(Filas) + static_cast<size_t>(fila - 1);
 }
 
 EstadoParcela& Tablero::Estado(int16_t col, int16_t fila) { return estado_[Posicion(col, fila)]; }
@@ -79,7 +55,7 @@ int16_t Tablero::ColumnaDe(int16_t indice) const { return static_cast<int16_t>(i
 int16_t Tablero::FilaDe(int16_t indice) const { return static_cast<int16_t>(indice / Columnas + 1); }
 
 int16_t Tablero::Aleatorio(int16_t minimo, int16_t maximo) {
-    const float r = azar_->Siguiente();
+    const float r = azar_.Siguiente();
     const float amplitud = static_cast<float>(maximo - minimo + 1);
     const float producto = amplitud * r;
     const float valor = std::floor(producto + static_cast<float>(minimo));
@@ -174,4 +150,11 @@ std::optional<int16_t> Tablero::ParcelaDePixel(float v, int16_t limite) {
     const double parcela = std::trunc(r / Paso) + 1.0;
     if (parcela < 1.0 || parcela > limite) return std::nullopt;
     return static_cast<int16_t>(parcela);
+}
+
+std::optional<Parcela> Tablero::ParcelaEn(float x, float y) const {
+    const auto col = ParcelaDePixel(x, Columnas);
+    const auto fila = ParcelaDePixel(y, Filas);
+    if (!col || !fila) return std::nullopt;
+    return Parcela{*col, *fila};
 }

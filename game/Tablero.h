@@ -3,25 +3,33 @@
 // board can be dealt and queried on its own.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-#include "game/Traza.h"
+#include "game/Azar.h"
 
 enum class EstadoParcela : int16_t { Cubierta = 0, Marcada = 1, Descubierta = 2 };
 enum class Objeto : int16_t { Nada = 0, Incendio = 1, Dinamita = 2, Buho = 3 };
 
-// The game's own random source: a generator whose state keeps running while the clock is mixed into it
-// at every draw, so draws made within one clock tick still differ.
-class FuenteAzarReloj : public FuenteAzar {
-public:
-    FuenteAzarReloj();
-    float Siguiente() override;
+// A plot by column and row, both from 1.
+struct Parcela {
+    int16_t col = 0, fila = 0;
+    friend bool operator==(Parcela, Parcela) = default;
+};
 
-private:
-    uint64_t estado_;
+// A pixel of the board surface.
+struct PuntoSuperficie {
+    int32_t x = 0, y = 0;
+};
+
+// Board size and item counts, fixed for the life of a board.
+struct Medidas {
+    int16_t Columnas = 0;
+    int16_t Filas = 0;
+    int16_t NumIncendios = 0;
+    int16_t NumDinamitas = 0;
+    int16_t NumBuhos = 0;
 };
 
 class Tablero {
@@ -31,28 +39,25 @@ public:
     // Random tries of ElegirPista before it falls back to scanning the board.
     static constexpr int32_t MaxIntentosPista = 1000;
 
-    explicit Tablero(FuenteAzar* azar = nullptr); // null: a FuenteAzarReloj of its own
+    Tablero(const Medidas& medidas, FuenteAzar& azar);
     Tablero(const Tablero&) = delete;
     Tablero& operator=(const Tablero&) = delete;
 
-    // Sizes and counts, fixed when the window loads.
-    int16_t Columnas = 0;
-    int16_t Filas = 0;
-    int16_t NumIncendios = 0;
-    int16_t NumDinamitas = 0;
-    int16_t NumBuhos = 0;
+    const int16_t Columnas;
+    const int16_t Filas;
+    const int16_t NumIncendios;
+    const int16_t NumDinamitas;
+    const int16_t NumBuhos;
 
     // Game state.
     bool JuegoActivo = false;
     int16_t Segundos = 0;
-    int16_t DinamitaCol = 0, DinamitaFila = 0;
+    std::optional<Parcela> Dinamita; // the burning dynamite
     int16_t Mecha = 0;
-    int16_t BuhoCol = 0, BuhoFila = 0;
-    int16_t BuhoObjetivo = 0;       // linear index, meaningful while BuhoPendiente
-    bool BuhoPendiente = false;
+    std::optional<Parcela> Buho;     // where the last owl was found; kept once it is settled
+    std::optional<int16_t> BuhoObjetivo; // linear index of the fire the pending owl shows
     int16_t BuhoPasos = 0;
-    int16_t PistaCol = 0, PistaFila = 0;
-    int16_t PulsadaCol = 0, PulsadaFila = 0;
+    std::optional<Parcela> Pista;
 
     // Estado and Contenido, [1..Columnas][1..Filas], created afresh and all 0. Before that, and for a plot
     // off the board, the accessors throw support::ErrorFueraDeRango.
@@ -71,6 +76,7 @@ public:
     int16_t IndiceDe(int16_t col, int16_t fila) const;
     int16_t ColumnaDe(int16_t indice) const;
     int16_t FilaDe(int16_t indice) const;
+    Parcela ParcelaDe(int16_t indice) const { return {ColumnaDe(indice), FilaDe(indice)}; }
 
     // floor((highest - lowest + 1) * r + lowest) in single precision, r from the random source.
     int16_t Aleatorio(int16_t minimo, int16_t maximo);
@@ -86,19 +92,22 @@ public:
     // Geometry of the board surface.
     static int32_t IzquierdaDe(int16_t col) { return (col - 1) * Paso + 1; }
     static int32_t ArribaDe(int16_t fila) { return (fila - 1) * Paso + 1; }
+    static PuntoSuperficie CentroDe(Parcela p) {
+        return {IzquierdaDe(p.col) + LadoFicha / 2, ArribaDe(p.fila) + LadoFicha / 2};
+    }
     int32_t AnchoSuperficie() const { return Columnas * Paso + 2; }
     int32_t AltoSuperficie() const { return Filas * Paso + 2; }
     // (R(v) div 51) + 1, R rounding halves to even; none when that is below 1 or above limite (which
     // covers every value too large for 16 bits) or v is not a number.
     static std::optional<int16_t> ParcelaDePixel(float v, int16_t limite);
+    // The plot under a pixel of the surface; none off the board.
+    std::optional<Parcela> ParcelaEn(float x, float y) const;
 
 private:
     bool Calificada(int16_t col, int16_t fila, bool sinVecinos) const;
     size_t Posicion(int16_t col, int16_t fila) const;
 
-    FuenteAzarReloj propia_;
-    FuenteAzar* azar_;
+    FuenteAzar& azar_;
     std::vector<EstadoParcela> estado_;
     std::vector<Objeto> contenido_;
-    int16_t columnasArrays_ = 0, filasArrays_ = 0;
 };

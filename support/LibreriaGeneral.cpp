@@ -1,3 +1,4 @@
+// Sound effects, waits and the HIMETRIC conversions of the support module.
 #include "support/LibreriaGeneral.h"
 
 #include <cmath>
@@ -15,7 +16,6 @@ namespace {
 
 // The data of the effect last loaded; it stays while the effect may still play in the background.
 std::vector<std::uint8_t> BufferSonido;
-std::function<void(std::int16_t, bool)> observadorSonido;
 
 std::string NombreRecurso(std::int16_t numero) {
     const int valor = numero < 0 ? -static_cast<int>(numero) : numero;
@@ -34,12 +34,7 @@ std::int32_t HimetricAPixeles(const platform::DeviceContext& dc, int indice, std
 
 } // namespace
 
-void EstablecerObservadorSonido(std::function<void(std::int16_t, bool)> observador) {
-    observadorSonido = std::move(observador);
-}
-
 void ReproducirSonido(std::int16_t numero, bool esperarFin) {
-    if (observadorSonido) observadorSonido(numero, esperarFin);
     auto& app = platform::Application::Current();
     auto& host = app.GetHost();
     auto& screen = app.GetScreen();

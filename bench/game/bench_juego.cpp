@@ -2,42 +2,30 @@
 // tick of the game timer; and, for scale, the bare copy of the bytes a repaint moves.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "game/Minas.h"
 #include "platform/Application.h"
 #include "platform/HeadlessHost.h"
+#include "tests/apoyo/ApoyoJuego.h"
 
 namespace {
 
-class AzarFijo : public FuenteAzar {
-public:
-    float Siguiente() override { return 0.5f; }
-};
-
 // One started game whose board hides a single fire, in the corner opposite plot (1, 1).
 struct Juego {
-    Juego() : app(host) {
-        static std::string carpeta = [] {
-            std::string p = (std::filesystem::temp_directory_path() / "ascuera-bench-XXXXXX").string();
-            return std::string(mkdtemp(p.data()));
-        }();
-        setenv("XDG_DATA_HOME", carpeta.c_str(), 1);
-        OpcionesMinas o;
-        o.azar = &azar;
-        o.pista = std::make_pair<int16_t, int16_t>(1, 1);
-        o.reparto = [](Tablero& t) { t.Contenido(12, 10) = Objeto::Incendio; };
-        minas = std::make_unique<Minas>(std::move(o));
+    Juego() : app((apoyo::CarpetaDeFuentesPrivada(), host)) {
+        minas = std::make_unique<Minas>(ColaboradoresMinas{.azar = &azar, .reparto = &reparto});
         minas->Show();
         minas->Timer2_Timer();
     }
     platform::HeadlessHost host;
     platform::Application app;
-    AzarFijo azar;
+    apoyo::AzarFijo azar;
+    apoyo::RepartoFijo reparto{{"............", "............", "............", "............", "............",
+                                "............", "............", "............", "............", "...........F"},
+                               Parcela{1, 1}};
     std::unique_ptr<Minas> minas;
 };
 
@@ -74,8 +62,10 @@ void ExpandirDesdeUnaEsquina(benchmark::State& state) {
         for (int16_t f = 1; f <= 10; ++f)
             for (int16_t c = 1; c <= 12; ++c) t.Estado(c, f) = EstadoParcela::Cubierta;
         state.ResumeTiming();
-        j.minas->picTabla_MouseDown(1, 0, 26, 26);
-        j.minas->picTabla_MouseUp(1, 0, 26, 26); // opens 119 plots, drawing each
+        const PuntoSuperficie centro = Tablero::CentroDe({1, 1});
+        const auto x = static_cast<float>(centro.x), y = static_cast<float>(centro.y);
+        j.minas->picTabla_MouseDown(1, 0, x, y);
+        j.minas->picTabla_MouseUp(1, 0, x, y); // opens 119 plots, drawing each
     }
 }
 BENCHMARK(ExpandirDesdeUnaEsquina);

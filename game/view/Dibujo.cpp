@@ -1,15 +1,14 @@
 // Board presentation: one tile onto one plot, a plot from its state, and the whole board with its grid.
 #include "game/Minas.h"
 
-void Minas::DibujarFicha(platform::DeviceContext& destino, int16_t col, int16_t fila, int16_t fichaCol,
-                         int16_t fichaFila) {
+void Minas::DibujarFicha(platform::DeviceContext& destino, int16_t col, int16_t fila, Ficha ficha) {
     platform::DeviceContext memoria = platform::DeviceContext::CreateCompatible(picTabla.Hdc());
     const platform::PicturePtr& hoja = picGraf.Picture();
     auto anterior = memoria.SelectBitmap(hoja ? hoja->bitmap : nullptr);
     destino.BitBlt(Tablero::IzquierdaDe(col), Tablero::ArribaDe(fila), Tablero::LadoFicha, Tablero::LadoFicha,
-                   memoria, fichaCol * Tablero::LadoFicha, fichaFila * Tablero::LadoFicha);
+                   memoria, ficha.col * Tablero::LadoFicha, ficha.fila * Tablero::LadoFicha);
     memoria.SelectBitmap(std::move(anterior));
-    if (opciones_.traza) opciones_.traza->Ficha(col, fila, fichaCol, fichaFila);
+    traza_.Ficha(col, fila, ficha.col, ficha.fila);
 }
 
 void Minas::DibujarParcela(platform::DeviceContext& destino, int16_t col, int16_t fila) {
@@ -17,16 +16,16 @@ void Minas::DibujarParcela(platform::DeviceContext& destino, int16_t col, int16_
     const Tablero& t = modelo_;
     switch (t.Estado(col, fila)) {
     case EstadoParcela::Cubierta:
-        DibujarFicha(destino, col, fila, 0, 1);
+        DibujarFicha(destino, col, fila, fichas::Bosque);
         break;
     case EstadoParcela::Marcada:
-        DibujarFicha(destino, col, fila, 2, 1);
+        DibujarFicha(destino, col, fila, fichas::Marca);
         break;
     case EstadoParcela::Descubierta:
         if (t.Contenido(col, fila) == Objeto::Incendio) {
-            DibujarFicha(destino, col, fila, 9, 0);
+            DibujarFicha(destino, col, fila, fichas::Llamas);
         } else {
-            DibujarFicha(destino, col, fila, t.IncendiosVecinos(col, fila), 0);
+            DibujarFicha(destino, col, fila, fichas::Abierta(t.IncendiosVecinos(col, fila)));
         }
         break;
     }
@@ -50,5 +49,5 @@ void Minas::DibujarTablero() {
         dc.LineTo(ancho, Tablero::Paso * j);
     }
     dc.SelectPen(anterior);
-    if (opciones_.traza) opciones_.traza->Rejilla();
+    traza_.Rejilla();
 }

@@ -21,5 +21,5 @@ void Minas::PintarReloj(platform::Form& FRM, int16_t SegundosReloj, bool Reinici
     FRM.SetForeColor(0x00000000);
     dc.TextOut(ZonaReloj.left, ZonaReloj.top, texto);
     FRM.Invalidate();
-    if (opciones_.traza) opciones_.traza->Reloj(texto);
+    traza_.Reloj(texto);
 }

@@ -2,79 +2,28 @@
 // writes itself.
 #pragma once
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/Minas.h"
 #include "platform/Application.h"
 #include "platform/HeadlessHost.h"
+#include "tests/apoyo/Apoyo.h"
+#include "tests/apoyo/ApoyoJuego.h"
 
-class AzarFijo : public FuenteAzar {
-public:
-    explicit AzarFijo(std::vector<float> v = {0.5f}) : v_(std::move(v)) {}
-    float Siguiente() override { return i_ < v_.size() ? v_[i_++] : v_.back(); }
-
-private:
-    std::vector<float> v_;
-    size_t i_ = 0;
-};
-
-// Every effect as one line, in the order the game performs them.
-class Registro : public ObservadorTraza {
-public:
-    std::vector<std::string> lineas;
-    void Ficha(int16_t c, int16_t f, int16_t tc, int16_t tf) override {
-        lineas.push_back("ficha " + std::to_string(c) + " " + std::to_string(f) + " " + std::to_string(tc) + " " +
-                         std::to_string(tf));
-    }
-    void Rejilla() override { lineas.push_back("rejilla"); }
-    void Sonido(int16_t n, bool espera) override {
-        lineas.push_back("sonido " + std::to_string(n) + (espera ? " espera" : " sigue"));
-    }
-    void Reloj(std::string_view t) override { lineas.push_back("reloj " + std::string(t)); }
-    void Ganada() override { lineas.push_back("ganada"); }
-    void Perdida() override { lineas.push_back("perdida"); }
-    void Resultado(std::string_view t) override { lineas.push_back("resultado " + std::string(t)); }
-    void Cerrado() override { lineas.push_back("cerrado"); }
-    bool Contiene(const std::string& l) const {
-        for (const auto& x : lineas)
-            if (x == l) return true;
-        return false;
-    }
-};
-
-// Points the platform's font folder at a private temporary folder for the whole test program.
-inline void CarpetaDeFuentesPrivada() {
-    static const std::string carpeta = [] {
-        std::string plantilla = (std::filesystem::temp_directory_path() / "ascuera-juego-XXXXXX").string();
-        const char* hecha = mkdtemp(plantilla.data());
-        return std::string(hecha ? hecha : plantilla.c_str());
-    }();
-    setenv("XDG_DATA_HOME", carpeta.c_str(), 1);
-}
+using apoyo::AzarFijo;
+using apoyo::Registro;
 
 struct Partida {
-    // 10 rows of 12 characters: . F D O
+    // 10 rows of 12 characters: . F D O. resultado null: the window closed as soon as it is shown.
     explicit Partida(std::vector<std::string> filas = {}, platform::HeadlessOptions opciones = Marco(),
-                     std::vector<float> azar = {0.5f}, std::optional<std::pair<int16_t, int16_t>> pista = {{6, 5}})
-        : host(Opciones(opciones)), app(host), azar(std::move(azar)) {
-        OpcionesMinas o;
-        o.azar = &this->azar;
-        o.traza = &registro;
-        o.pista = pista;
-        o.cerrarResultado = true;
-        o.reparto = [filas](Tablero& t) {
-            for (int16_t f = 1; f <= static_cast<int16_t>(filas.size()); ++f)
-                for (int16_t c = 1; c <= 12; ++c) {
-                    const char ch = filas[f - 1][c - 1];
-                    t.Contenido(c, f) = ch == 'F' ? Objeto::Incendio : ch == 'D' ? Objeto::Dinamita
-                                      : ch == 'O' ? Objeto::Buho : Objeto::Nada;
-                }
-        };
-        minas = std::make_unique<Minas>(std::move(o));
+                     std::vector<float> azar = {0.5f}, std::optional<Parcela> pista = Parcela{6, 5},
+                     MostradorResultado* resultado = nullptr)
+        : host(Opciones(opciones)), app(host), azar(std::move(azar)), reparto(std::move(filas), pista) {
+        minas = std::make_unique<Minas>(ColaboradoresMinas{
+            .azar = &this->azar, .reparto = &reparto, .resultado = resultado ? resultado : &cerrado, .traza = &registro});
         minas->Show();
     }
 
@@ -86,13 +35,14 @@ struct Partida {
         return o;
     }
     static platform::HeadlessOptions Opciones(platform::HeadlessOptions o) {
-        CarpetaDeFuentesPrivada();
+        apoyo::CarpetaDeFuentesPrivada();
         return o;
     }
 
     void Empezar() { minas->Timer2_Timer(); }
     void Clic(int16_t boton, int16_t col, int16_t fila) {
-        const float x = static_cast<float>((col - 1) * 51 + 26), y = static_cast<float>((fila - 1) * 51 + 26);
+        const PuntoSuperficie centro = Tablero::CentroDe({col, fila});
+        const auto x = static_cast<float>(centro.x), y = static_cast<float>(centro.y);
         minas->picTabla_MouseDown(boton, 0, x, y);
         minas->picTabla_MouseUp(boton, 0, x, y);
     }
@@ -102,6 +52,8 @@ struct Partida {
     platform::HeadlessHost host;
     platform::Application app;
     AzarFijo azar;
+    apoyo::RepartoFijo reparto;
+    apoyo::ResultadoCerrado cerrado;
     Registro registro;
     std::unique_ptr<Minas> minas;
 };

@@ -29,8 +29,7 @@ TEST(Minas, ElTercerPasoDelBuhoQueAbreLaUltimaParcelaGana) {
     p.Clic(1, 1, 1);                    // the flood opens all but the fires and the owl
     p.Clic(2, 12, 8);                   // mark one fire
     p.Clic(1, 12, 10);                  // the owl shows the other
-    ASSERT_TRUE(t.BuhoPendiente);
-    ASSERT_EQ(t.BuhoObjetivo, t.IndiceDe(10, 10));
+    ASSERT_EQ(t.BuhoObjetivo, std::optional<int16_t>(t.IndiceDe(10, 10)));
     p.Clic(2, 10, 10);                  // marking does not settle the owl
     ASSERT_FALSE(t.TodoResuelto());
     p.minas->Timer1_Timer();

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Marcos, Colocacion,
                          });
 
 TEST(Pixeles, FichasEnSuSitioYRejillaConSusExtremos) {
-    Partida p({}, Partida::Marco(), {0.5f}, std::make_pair<int16_t, int16_t>(1, 1)); // the hint on plot (1, 1)
+    Partida p({}, Partida::Marco(), {0.5f}, Parcela{1, 1}); // the hint on plot (1, 1)
     p.Empezar();
     const Bitmap& sup = p.Superficie();
     const Bitmap& hoja = *p.minas->Children()[1]->Picture()->bitmap;

@@ -10,24 +10,11 @@
 
 #include "game/Tablero.h"
 #include "support/Errores.h"
+#include "tests/apoyo/Apoyo.h"
 
 namespace {
 
-// Numbers given in order; when they run out the last one repeats.
-class AzarFijo : public FuenteAzar {
-public:
-    explicit AzarFijo(std::vector<float> v) : v_(std::move(v)) {}
-    float Siguiente() override {
-        ++usados_;
-        return i_ < v_.size() ? v_[i_++] : v_.back();
-    }
-    size_t usados() const { return usados_; }
-
-private:
-    std::vector<float> v_;
-    size_t i_ = 0;
-    size_t usados_ = 0;
-};
+using apoyo::AzarFijo;
 
 class AzarSemilla : public FuenteAzar {
 public:
@@ -38,25 +25,8 @@ private:
     std::mt19937 g_;
 };
 
-void Dimensionar(Tablero& t) {
-    t.Columnas = 12;
-    t.Filas = 10;
-    t.NumIncendios = 16;
-    t.NumDinamitas = 5;
-    t.NumBuhos = 6;
-    t.CrearArrays();
-}
-
-// 10 rows of 12 characters: . F D O
-void Poner(Tablero& t, const std::array<const char*, 10>& filas) {
-    for (int16_t f = 1; f <= 10; ++f) {
-        for (int16_t c = 1; c <= 12; ++c) {
-            const char ch = filas[f - 1][c - 1];
-            t.Contenido(c, f) = ch == 'F' ? Objeto::Incendio : ch == 'D' ? Objeto::Dinamita
-                              : ch == 'O' ? Objeto::Buho : Objeto::Nada;
-        }
-    }
-}
+// The game's board size and item counts.
+constexpr Medidas Juego{12, 10, 16, 5, 6};
 
 const float CasiUno = std::nextafter(1.0f, 0.0f);
 
@@ -64,8 +34,8 @@ const float CasiUno = std::nextafter(1.0f, 0.0f);
 
 TEST(Tablero, ConversionesDeIndice) {
     AzarFijo azar({0.0f});
-    Tablero t(&azar);
-    Dimensionar(t);
+    Tablero t(Juego, azar);
+    t.CrearArrays();
     struct Caso { int16_t col, fila, indice; };
     for (const Caso& c : {Caso{1, 1, 0}, Caso{12, 10, 119}, Caso{12, 1, 11}, Caso{1, 2, 12}, Caso{5, 4, 40}}) {
         SCOPED_TRACE(c.indice);
@@ -76,9 +46,10 @@ TEST(Tablero, ConversionesDeIndice) {
 }
 
 TEST(Tablero, IncendiosVecinosYEsIncendio) {
-    Tablero t;
-    Dimensionar(t);
-    Poner(t, {"FF.........F",
+    AzarFijo azar;
+    Tablero t(Juego, azar);
+    t.CrearArrays();
+    apoyo::PonerTablero(t, {"FF.........F",
               "FF.......FFF",
               "..........F.",
               "....FFF.....",
@@ -112,9 +83,10 @@ TEST(Tablero, IncendiosVecinosYEsIncendio) {
 }
 
 TEST(Tablero, ArraysFueraDelTableroSonUnError) {
-    Tablero t;
+    AzarFijo azar;
+    Tablero t(Juego, azar);
     EXPECT_THROW(t.Estado(1, 1), support::ErrorFueraDeRango);
-    Dimensionar(t);
+    t.CrearArrays();
     EXPECT_EQ(t.Estado(12, 10), EstadoParcela::Cubierta);
     EXPECT_THROW(t.Estado(13, 1), support::ErrorFueraDeRango);
     EXPECT_THROW(t.Contenido(1, 0), support::ErrorFueraDeRango);
@@ -122,14 +94,22 @@ TEST(Tablero, ArraysFueraDelTableroSonUnError) {
 }
 
 TEST(Tablero, GeometriaDeParcelas) {
-    Tablero t;
-    Dimensionar(t);
+    AzarFijo azar;
+    Tablero t(Juego, azar);
+    t.CrearArrays();
     EXPECT_EQ(t.AnchoSuperficie(), 614);
     EXPECT_EQ(t.AltoSuperficie(), 512);
     EXPECT_EQ(Tablero::IzquierdaDe(1), 1);
     EXPECT_EQ(Tablero::IzquierdaDe(2), 52);
     EXPECT_EQ(Tablero::IzquierdaDe(12), 562);
     EXPECT_EQ(Tablero::ArribaDe(10), 460);
+    EXPECT_EQ(Tablero::CentroDe({1, 1}).x, 26);
+    EXPECT_EQ(Tablero::CentroDe({1, 1}).y, 26);
+    EXPECT_EQ(Tablero::CentroDe({12, 10}).x, 587);
+    EXPECT_EQ(Tablero::CentroDe({12, 10}).y, 485);
+    EXPECT_EQ(t.ParcelaEn(587, 485), (Parcela{12, 10}));
+    EXPECT_EQ(t.ParcelaEn(612, 10), std::nullopt); // column 13
+    EXPECT_EQ(t.ParcelaEn(10, 510), std::nullopt); // row 11
 
     struct Caso { float v; std::optional<int16_t> parcela; };
     const Caso casos[] = {
@@ -156,7 +136,7 @@ TEST(Tablero, AleatorioCubreSuIntervaloYNadaMas) {
         for (int k = 0; k <= 4096; ++k) {
             const float r = k == 4096 ? CasiUno : static_cast<float>(k) / 4096.0f;
             AzarFijo azar({r});
-            Tablero t(&azar);
+            Tablero t(Juego, azar);
             const int v = t.Aleatorio(c.lo, c.hi);
             EXPECT_GE(v, c.lo);
             EXPECT_LE(v, c.hi);
@@ -165,7 +145,7 @@ TEST(Tablero, AleatorioCubreSuIntervaloYNadaMas) {
         EXPECT_EQ(static_cast<int>(vistos.size()), c.hi - c.lo + 1);
     }
     AzarFijo tope({CasiUno, CasiUno, 0.5f});
-    Tablero t(&tope);
+    Tablero t(Juego, tope);
     EXPECT_EQ(t.Aleatorio(1, 12), 12);
     EXPECT_EQ(t.Aleatorio(1, 10), 10);
     EXPECT_EQ(t.Aleatorio(1, 12), 7); // floor(12 * 0.5 + 1)
@@ -182,7 +162,7 @@ TEST(Tablero, AleatorioCalculaEnPrecisionSimple) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.r);
         AzarFijo azar({c.r});
-        Tablero t(&azar);
+        Tablero t(Juego, azar);
         EXPECT_EQ(t.Aleatorio(c.lo, c.hi), c.esperado);
     }
 }
@@ -202,8 +182,8 @@ TEST(Tablero, LaFuenteDelRelojDaNumerosDistintosEnElMismoInstante) {
 TEST(Tablero, ElRepartoEsconde16Incendios5Dinamitas6Buhos) {
     for (unsigned semilla = 1; semilla <= 200; ++semilla) {
         AzarSemilla azar(semilla);
-        Tablero t(&azar);
-        Dimensionar(t);
+        Tablero t(Juego, azar);
+        t.CrearArrays();
         t.ColocarObjetos(Objeto::Incendio, t.NumIncendios);
         t.ColocarObjetos(Objeto::Dinamita, t.NumDinamitas);
         t.ColocarObjetos(Objeto::Buho, t.NumBuhos);
@@ -217,20 +197,20 @@ TEST(Tablero, ElRepartoEsconde16Incendios5Dinamitas6Buhos) {
 TEST(Tablero, ElRepartoVuelveASortearLasParcelasOcupadas) {
     // (1,1) twice, then (12,10): the second item must not land on the first.
     AzarFijo azar({0.0f, 0.0f, 0.0f, 0.0f, CasiUno, CasiUno});
-    Tablero t(&azar);
-    Dimensionar(t);
+    Tablero t(Juego, azar);
+    t.CrearArrays();
     t.ColocarObjetos(Objeto::Incendio, 2);
     EXPECT_EQ(t.Contenido(1, 1), Objeto::Incendio);
     EXPECT_EQ(t.Contenido(12, 10), Objeto::Incendio);
-    EXPECT_EQ(azar.usados(), 6u);
+    EXPECT_EQ(azar.Usados(), 6u);
 }
 
 TEST(Tablero, LaPistaCumpleSuRegla) {
     int conBuho = 0;
     for (unsigned semilla = 1; semilla <= 2000; ++semilla) {
         AzarSemilla azar(semilla);
-        Tablero t(&azar);
-        Dimensionar(t);
+        Tablero t(Juego, azar);
+        t.CrearArrays();
         t.ColocarObjetos(Objeto::Incendio, 16);
         t.ColocarObjetos(Objeto::Dinamita, 5);
         t.ColocarObjetos(Objeto::Buho, 6);
@@ -248,8 +228,8 @@ TEST(Tablero, LaPistaCumpleSuRegla) {
 
 TEST(Tablero, LaPistaTerminaAunqueElAzarNoLaEncuentre) {
     AzarFijo siempreEsquina({0.0f}); // every draw lands on (1,1), which is fire
-    Tablero t(&siempreEsquina);
-    Dimensionar(t);
+    Tablero t(Juego, siempreEsquina);
+    t.CrearArrays();
     for (int16_t f = 1; f <= 10; ++f)
         for (int16_t c = 1; c <= 12; ++c) t.Contenido(c, f) = Objeto::Incendio;
     EXPECT_EQ(t.ElegirPista(true), std::nullopt);      // no plot qualifies at all
@@ -261,22 +241,23 @@ TEST(Tablero, LaPistaTerminaAunqueElAzarNoLaEncuentre) {
 
 TEST(Tablero, ElIncendioOcultoSeEncuentraTambienEnLaPrimeraParcela) {
     AzarFijo siempreUltima({CasiUno}); // every try lands on (12,10)
-    Tablero t(&siempreUltima);
-    Dimensionar(t);
+    Tablero t(Juego, siempreUltima);
+    t.CrearArrays();
     t.Contenido(1, 1) = Objeto::Incendio;
     t.Contenido(12, 10) = Objeto::Incendio;
     t.Estado(12, 10) = EstadoParcela::Marcada;   // marked fires are not hidden
     ASSERT_TRUE(t.QuedaIncendioOculto());
     EXPECT_EQ(t.ElegirIncendioOculto(), 0);
-    EXPECT_EQ(siempreUltima.usados(), 102u);     // 51 tries of two draws, then the scan wraps to index 0
+    EXPECT_EQ(siempreUltima.Usados(), 102u);     // 51 tries of two draws, then the scan wraps to index 0
 
     t.Estado(1, 1) = EstadoParcela::Marcada;
     EXPECT_FALSE(t.QuedaIncendioOculto());
 }
 
 TEST(Tablero, TodoResueltoPideMarcasSoloSobreIncendios) {
-    Tablero t;
-    Dimensionar(t);
+    AzarFijo azar;
+    Tablero t(Juego, azar);
+    t.CrearArrays();
     t.Contenido(3, 4) = Objeto::Incendio;
     for (int16_t f = 1; f <= 10; ++f)
         for (int16_t c = 1; c <= 12; ++c) t.Descubrir(c, f);

@@ -2,11 +2,9 @@
 // only way out of its modal show.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "platform/Application.h"
 #include "platform/HeadlessHost.h"
+#include "tests/apoyo/Apoyo.h"
 #include "ui/result/frmScore.h"
 
 namespace {
@@ -14,10 +12,7 @@ namespace {
 using platform::HostEvent;
 
 struct Resultado : ::testing::Test {
-    static void SetUpTestSuite() {
-        std::string p = (std::filesystem::temp_directory_path() / "ascuera-resultado-XXXXXX").string();
-        setenv("XDG_DATA_HOME", mkdtemp(p.data()), 1);
-    }
+    static void SetUpTestSuite() { apoyo::CarpetaDeFuentesPrivada(); }
     Resultado() : app(host) {
         platform::StdFont f = principal.Font();
         f.Name = "DejaVu Serif";

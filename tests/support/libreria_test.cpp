@@ -29,7 +29,6 @@ protected:
     }
     void SetUp() override { SetUpHost(); }
     void TearDown() override {
-        support::EstablecerObservadorSonido({});
         sub.Reset();
         form.reset();
         app.reset();
@@ -112,8 +111,6 @@ TEST(Himetric, ConvertsAtTheDeviceResolutionRoundingHalvesUp) {
 }
 
 TEST_F(Libreria, AWaitingEffectShowsTheHourglassAndTakesItsLength) {
-    std::vector<std::pair<int, bool>> oidos;
-    support::EstablecerObservadorSonido([&](std::int16_t n, bool espera) { oidos.emplace_back(n, espera); });
     const auto recurso = platform::FindResource("FX04", "WAVE");
     ASSERT_TRUE(recurso.has_value());
     const auto info = platform::ParseWave(*recurso);
@@ -130,7 +127,6 @@ TEST_F(Libreria, AWaitingEffectShowsTheHourglassAndTakesItsLength) {
     ASSERT_GE(formas.size(), 2u);
     EXPECT_EQ(formas[formas.size() - 2], platform::PointerShape::Hourglass);
     EXPECT_EQ(formas.back(), platform::PointerShape::Default);
-    EXPECT_EQ(oidos, (std::vector<std::pair<int, bool>>{{4, true}}));
 }
 
 TEST_F(Libreria, ABackgroundEffectIsCutShortByTheNext) {

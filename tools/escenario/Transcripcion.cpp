@@ -13,11 +13,6 @@ float ColaAzar::Siguiente() {
     return r;
 }
 
-void Transcriptor::Linea(std::string_view texto) {
-    std::fwrite(texto.data(), 1, texto.size(), salida_);
-    std::fputc('\n', salida_);
-}
-
 void Transcriptor::Eco(std::string_view linea) { Linea("> " + std::string(linea)); }
 
 void Transcriptor::Estado(const Tablero& t) {
@@ -34,10 +29,11 @@ void Transcriptor::Estado(const Tablero& t) {
         Linea(digitos);
     }
     auto n = [](int v) { return std::to_string(v); };
-    Linea("segundos " + n(t.Segundos) + " mecha " + n(t.Mecha) + " dinamita " + n(t.DinamitaCol) + " " +
-          n(t.DinamitaFila) + " buho " + n(t.BuhoCol) + " " + n(t.BuhoFila) + " pasos " + n(t.BuhoPasos) +
-          " objetivo " + (t.BuhoPendiente ? n(t.BuhoObjetivo) : std::string("-")) + " activo " +
-          (t.JuegoActivo ? "1" : "0"));
+    // No plot prints as 0 0.
+    auto parcela = [&n](const std::optional<Parcela>& p) { return p ? n(p->col) + " " + n(p->fila) : "0 0"; };
+    Linea("segundos " + n(t.Segundos) + " mecha " + n(t.Mecha) + " dinamita " + parcela(t.Dinamita) + " buho " +
+          parcela(t.Buho) + " pasos " + n(t.BuhoPasos) + " objetivo " +
+          (t.BuhoObjetivo ? n(*t.BuhoObjetivo) : std::string("-")) + " activo " + (t.JuegoActivo ? "1" : "0"));
 }
 
 void Transcriptor::Ficha(int16_t col, int16_t fila, int16_t fichaCol, int16_t fichaFila) {

@@ -1,16 +1,15 @@
 #pragma once
 // What the scenario runner puts between the game and the transcript: the scripted queue of random
-// numbers, and the observer that prints one line per effect of the game.
+// numbers, and the observer that writes one transcript line per effect of the game (the tests read the
+// same lines).
 
-#include <cstdio>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "game/Traza.h"
-
-class Tablero;
+#include "game/Colaboradores.h"
 
 namespace escenario {
 
@@ -33,11 +32,11 @@ private:
 
 class Transcriptor : public ObservadorTraza {
 public:
-    explicit Transcriptor(std::FILE* salida) : salida_(salida) {}
+    // Each line goes to linea without its end of line.
+    explicit Transcriptor(std::function<void(std::string_view)> linea) : linea_(std::move(linea)) {}
 
     void Eco(std::string_view linea);
     void Estado(const Tablero& tablero);
-    void Volcar() { std::fflush(salida_); }
 
     void Ficha(int16_t col, int16_t fila, int16_t fichaCol, int16_t fichaFila) override;
     void Rejilla() override;
@@ -49,9 +48,9 @@ public:
     void Cerrado() override;
 
 private:
-    void Linea(std::string_view texto);
+    void Linea(std::string_view texto) { linea_(texto); }
 
-    std::FILE* salida_;
+    std::function<void(std::string_view)> linea_;
 };
 
 } // namespace escenario

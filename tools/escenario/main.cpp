@@ -14,6 +14,7 @@
 #include "platform/HeadlessHost.h"
 #include "tools/escenario/LectorEscenario.h"
 #include "tools/escenario/Transcripcion.h"
+#include "ui/result/frmScore.h"
 
 namespace {
 
@@ -25,26 +26,46 @@ int Fallar(const std::string& mensaje) {
     return FalloEscenario;
 }
 
+// The scenario's board instead of the dealing, and its hint plot where it gives one.
+class RepartoEscrito : public Repartidor {
+public:
+    explicit RepartoEscrito(const escenario::Escenario& esc) : esc_(esc) {}
+    void Repartir(Tablero& tablero) override {
+        for (int16_t fila = 1; fila <= escenario::Filas; ++fila)
+            for (int16_t col = 1; col <= escenario::Columnas; ++col)
+                tablero.Contenido(col, fila) = static_cast<Objeto>(esc_.contenido[fila - 1][col - 1]);
+    }
+    std::optional<Parcela> ElegirPista(Tablero& tablero) override {
+        if (esc_.pista) return Parcela{esc_.pista->first, esc_.pista->second};
+        return Repartidor::ElegirPista(tablero);
+    }
+
+private:
+    const escenario::Escenario& esc_;
+};
+
+// The result window closed again as soon as it has been shown.
+class ResultadoCerrado : public MostradorResultado {
+public:
+    void Mostrar(frmScore& resultado, platform::Form& /*principal*/) override {
+        resultado.Show();
+        resultado.Unload();
+    }
+};
+
+void Volcar() { std::fflush(stdout); }
+
 void Jugar(const escenario::Escenario& esc, escenario::ColaAzar& azar, escenario::Transcriptor& traza) {
     platform::HeadlessHost host;
     platform::Application app(host);
 
-    OpcionesMinas opciones;
-    opciones.azar = &azar;
-    opciones.traza = &traza;
-    opciones.reparto = [&esc](Tablero& tablero) {
-        for (int16_t fila = 1; fila <= escenario::Filas; ++fila)
-            for (int16_t col = 1; col <= escenario::Columnas; ++col)
-                tablero.Contenido(col, fila) = static_cast<Objeto>(esc.contenido[fila - 1][col - 1]);
-    };
-    opciones.pista = esc.pista;
-    opciones.cerrarResultado = true;
-
-    Minas minas(opciones);
+    RepartoEscrito reparto(esc);
+    ResultadoCerrado resultado;
+    Minas minas({.azar = &azar, .reparto = &reparto, .resultado = &resultado, .traza = &traza});
     azar.LineaActual(esc.LineaDeArranque());
     minas.Show();          // Form_Load arms the start-up timer
     minas.Timer2_Timer();  // its tick: NuevaPartida and the start of play
-    traza.Volcar();
+    Volcar();
 
     for (const escenario::Evento& evento : esc.eventos) {
         azar.LineaActual(evento.linea);
@@ -57,8 +78,8 @@ void Jugar(const escenario::Escenario& esc, escenario::ColaAzar& azar, escenario
             minas.picTabla_MouseUp(evento.boton, 0, evento.x, evento.y);
             break;
         case escenario::TipoEvento::Clic: {
-            float x = static_cast<float>((evento.col - 1) * 51 + 26);
-            float y = static_cast<float>((evento.fila - 1) * 51 + 26);
+            const PuntoSuperficie centro = Tablero::CentroDe({evento.col, evento.fila});
+            const auto x = static_cast<float>(centro.x), y = static_cast<float>(centro.y);
             minas.picTabla_MouseDown(evento.boton, 0, x, y);
             minas.picTabla_MouseUp(evento.boton, 0, x, y);
             break;
@@ -70,7 +91,7 @@ void Jugar(const escenario::Escenario& esc, escenario::ColaAzar& azar, escenario
             traza.Estado(minas.Modelo());
             break;
         }
-        traza.Volcar();
+        Volcar();
     }
 }
 
@@ -86,7 +107,10 @@ int main(int argc, char** argv) {
     try {
         escenario::Escenario esc = escenario::LeerEscenario(texto.str());
         escenario::ColaAzar azar(esc.azar);
-        escenario::Transcriptor traza(stdout);
+        escenario::Transcriptor traza([](std::string_view linea) {
+            std::fwrite(linea.data(), 1, linea.size(), stdout);
+            std::fputc('\n', stdout);
+        });
         Jugar(esc, azar, traza);
         std::fflush(stdout);
         return 0;

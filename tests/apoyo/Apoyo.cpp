@@ -1,0 +1,40 @@
+// The shared test fixtures.
+#include "tests/apoyo/Apoyo.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace apoyo {
+
+float AzarFijo::Siguiente() {
+    const std::size_t i = std::min(usados_, numeros_.size() - 1);
+    ++usados_;
+    return numeros_[i];
+}
+
+void PonerTablero(Tablero& t, const std::vector<std::string>& filas) {
+    for (int16_t f = 1; f <= static_cast<int16_t>(filas.size()); ++f) {
+        for (int16_t c = 1; c <= t.Columnas; ++c) {
+            const char ch = filas[f - 1].at(c - 1);
+            t.Contenido(c, f) = ch == 'F' ? Objeto::Incendio : ch == 'D' ? Objeto::Dinamita
+                              : ch == 'O' ? Objeto::Buho : Objeto::Nada;
+        }
+    }
+}
+
+void CarpetaDeFuentesPrivada() {
+    static const std::string carpeta = [] {
+        std::string plantilla = (std::filesystem::temp_directory_path() / "ascuera-pruebas-XXXXXX").string();
+        if (!mkdtemp(plantilla.data())) throw std::runtime_error("no temporary folder: " + plantilla);
+        return plantilla;
+    }();
+    setenv("XDG_DATA_HOME", carpeta.c_str(), 1);
+}
+
+bool Registro::Contiene(std::string_view linea) const {
+    return std::find(lineas.begin(), lineas.end(), linea) != lineas.end();
+}
+
+} // namespace apoyo
