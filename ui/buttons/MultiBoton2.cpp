@@ -44,7 +44,7 @@ void MultiBoton2::Inicializar(platform::Form& pFrm, std::int32_t pIzquierda, std
     Configuracion = std::string(PConfig);
     Imagen(std::move(PBitmap));
 
-    ActuarControl(-999, -999, false);
+    ReiniciarPuntero();
 }
 
 void MultiBoton2::Imagen(platform::PicturePtr p) {
@@ -115,11 +115,15 @@ void MultiBoton2::EliminarBotones() {
     OlvidarPuntero();
 }
 
+void MultiBoton2::ReiniciarPuntero() {
+    Foco = 0;
+    PulsadoDoble = 0;
+}
+
 // The pointer state names buttons by number; once the buttons are gone a later event must not reach a
 // removed one (or a new button that took its number) through it.
 void MultiBoton2::OlvidarPuntero() {
-    Foco = 0;
-    PulsadoDoble = 0;
+    ReiniciarPuntero();
     UltimoAbajo = 0;
 }
 

@@ -53,7 +53,10 @@ public:
     const platform::PicturePtr& Imagen() const { return Imagen_; }
     void Imagen(platform::PicturePtr p);
 
+    // X = Y = -999 resets the pointer machine as ReiniciarPuntero does.
     std::int16_t ActuarControl(std::int32_t X, std::int32_t Y, bool Accion);
+    // Forgets the pressed and the toggling button; repaints nothing.
+    void ReiniciarPuntero();
     void Pintar();
 
     std::uint8_t NumBotones() const { return NumBotones_; }

@@ -50,8 +50,7 @@ std::int16_t MultiBoton2::BotonCoordenadas(std::int32_t X, std::int32_t Y) const
 
 std::int16_t MultiBoton2::ActuarControl(std::int32_t X, std::int32_t Y, bool Accion) {
     if (X == reinicio && Y == reinicio) {
-        Foco = 0;
-        PulsadoDoble = 0;
+        ReiniciarPuntero();
         return 0;
     }
     if (NumBotones_ == 0 || !Activo) return 0;
