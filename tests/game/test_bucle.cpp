@@ -140,7 +140,7 @@ TEST_F(Bucle, UnaPeticionDePinturaRepintaElTableroDesdeElModelo) {
     EXPECT_TRUE(esFicha({6, 5}, fichas::Bosque)); // the hint gives way to the plot's own tile
     EXPECT_TRUE(esFicha({12, 10}, fichas::Bosque));
     EXPECT_EQ(s.PixelColorref(51, 25), 0x00A4D8D8u); // the grid
-    EXPECT_EQ(p.registro.lineas.size(), 121u);
+    ASSERT_EQ(p.registro.lineas.size(), 121u); // every plot once, then the grid
     EXPECT_EQ(p.registro.lineas.back(), "rejilla");
 }
 
