@@ -1,3 +1,4 @@
+// The game's pictures from the executable's resources, or stand-ins of their sizes where the artwork is missing.
 #include "game/Imagenes.h"
 
 #include <cstdint>

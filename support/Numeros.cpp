@@ -1,3 +1,4 @@
+// Rounding, the lenient reading of numbers and the checked 16-bit arithmetic.
 #include "support/Numeros.h"
 
 #include <charconv>

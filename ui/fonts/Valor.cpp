@@ -1,3 +1,4 @@
+// Reading the font manager's size and style arguments as numbers.
 #include "ui/fonts/Valor.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// The result window's design, its message font and its close button.
 #include "ui/result/frmScore.h"
 
 #include "platform/Picture.h"
