@@ -4,7 +4,6 @@
 #include "platform/Application.h"
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -85,19 +84,6 @@ std::string Application::ExecutableFolder() {
 void Application::MessageBox(const std::string& text) {
     PresentDirty(); // the user sees the state that the message speaks of
     host_.ShowMessageBox(text, title_);
-}
-
-float Application::Rnd() {
-    // 24 random bits scaled by 2^-24: exactly representable, so 1.0 can never come out.
-    return static_cast<float>(random_() >> 8) * (1.0f / 16777216.0f);
-}
-
-void Application::Randomize() {
-    auto wall = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    auto mono = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    std::seed_seq seed{static_cast<std::uint32_t>(wall), static_cast<std::uint32_t>(wall >> 32),
-                       static_cast<std::uint32_t>(mono), host_.TickCount()};
-    random_.seed(seed);
 }
 
 void Application::RegisterForm(Form* form) {

@@ -1,12 +1,11 @@
 #pragma once
 // The application: the event loop over one host, the loaded forms, timers, the screen, the executable's
-// folder, message boxes, sound output and random numbers. One exists at a time; Current() reaches it.
+// folder, message boxes and sound output. One exists at a time; Current() reaches it.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <random>
 #include <span>
 #include <string>
 #include <vector>
@@ -50,10 +49,6 @@ public:
     const std::string& Title() const { return title_; }
     void MessageBox(const std::string& text); // OK only, the title as caption
 
-    // Random numbers: Rnd gives a uniform number in [0, 1); Randomize re-seeds from the clock.
-    float Rnd();
-    void Randomize();
-
     // Used by the forms layer.
     void RegisterForm(Form* form);
     void UnregisterForm(Form* form);
@@ -80,7 +75,6 @@ private:
     PictureBox* captured_ = nullptr;
     Form* capturedForm_ = nullptr;
     std::int16_t held_ = 0; // buttons held during the capture
-    std::mt19937 random_{12345u};
 };
 
 } // namespace platform

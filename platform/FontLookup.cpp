@@ -14,7 +14,7 @@
 #include "platform/FontSystem.h"
 
 #ifndef ASCUERA_DISPLAY_FONT_FAMILY
-#define ASCUERA_DISPLAY_FONT_FAMILY "Yanone Kaffeesatz"
+#error "the build names the family of the display font it ships"
 #endif
 
 namespace platform {

@@ -78,7 +78,7 @@ TEST(Pictures, WhatIsNoPictureGivesNull) {
     EXPECT_EQ(LoadPicture(junk), nullptr);
     EXPECT_EQ(LoadPicture({}), nullptr);
     EXPECT_EQ(LoadResPicture("NO-EXISTE"), nullptr);
-    EXPECT_EQ(LoadResPicture("PRUEBA"), nullptr); // a resource, but not of type PNG
+    EXPECT_EQ(LoadResPicture("FX01"), nullptr); // a resource, but of type WAVE
 }
 
 TEST(Pictures, FromBitmapKeepsThePixels) {

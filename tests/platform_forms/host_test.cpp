@@ -96,18 +96,6 @@ TEST(Application, Services) {
     app.GetScreen().SetMousePointer(PointerShape::Default);
     EXPECT_EQ(host.PointerHistory(), (std::vector<PointerShape>{PointerShape::Hourglass, PointerShape::Default}));
 
-    app.Randomize();
-    float lowest = 1, highest = 0;
-    for (int i = 0; i < 100000; ++i) {
-        float r = app.Rnd();
-        ASSERT_GE(r, 0.0f);
-        ASSERT_LT(r, 1.0f);
-        lowest = std::min(lowest, r);
-        highest = std::max(highest, r);
-    }
-    EXPECT_LT(lowest, 0.001f);
-    EXPECT_GT(highest, 0.999f);
-
     const std::string folder = Application::ExecutableFolder();
     EXPECT_TRUE(std::filesystem::path(folder).is_absolute());
     EXPECT_NE(folder.back(), '/');
@@ -115,10 +103,12 @@ TEST(Application, Services) {
 }
 
 TEST(Resources, ByNameAndType) {
-    auto found = FindResource("PRUEBA", "TXT");
+    auto found = FindResource("FX01", "WAVE");
     ASSERT_TRUE(found);
-    EXPECT_EQ(std::string(found->begin(), found->end()), "Ascuera: recurso de prueba.\n");
-    EXPECT_FALSE(FindResource("PRUEBA", "PNG"));
-    EXPECT_FALSE(FindResource("prueba", "TXT"));
-    EXPECT_FALSE(FindResource("NOEXISTE", "TXT"));
+    ASSERT_GE(found->size(), 12u);
+    EXPECT_EQ(std::string(found->begin(), found->begin() + 4), "RIFF");
+    EXPECT_EQ(std::string(found->begin() + 8, found->begin() + 12), "WAVE");
+    EXPECT_FALSE(FindResource("FX01", "PNG"));
+    EXPECT_FALSE(FindResource("fx01", "WAVE"));
+    EXPECT_FALSE(FindResource("NOEXISTE", "WAVE"));
 }
