@@ -12,8 +12,8 @@
 using platform::COLORREF;
 
 namespace {
-constexpr COLORREF ColorFondo = 0x00E0FFFF;
-constexpr COLORREF ColorTabla = 0x00ADEFEF;
+constexpr COLORREF ColorFondo{0x00E0FFFF};
+constexpr COLORREF ColorTabla{0x00ADEFEF};
 } // namespace
 
 Minas::Minas(const ColaboradoresMinas& c)
@@ -25,10 +25,10 @@ Minas::Minas(const ColaboradoresMinas& c)
     if (auto icono = platform::LoadResIcon("ICONO"))
         SetIcon(std::make_shared<const platform::Bitmap>(std::move(*icono)));
     SetBackColor(ColorFondo);
-    SetForeColor(0x00000000);
+    SetForeColor(platform::COLORREF{0x00000000});
     SetPicture(ImagenDelJuego("FONDO"));
     picTabla.SetBackColor(ColorTabla);
-    picTabla.SetForeColor(0x00000000);
+    picTabla.SetForeColor(platform::COLORREF{0x00000000});
     picTabla.SetVisible(false);
     picGraf.SetVisible(false);
     picGraf.SetPicture(ImagenDelJuego("FICHAS"));

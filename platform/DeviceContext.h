@@ -31,7 +31,7 @@ struct Pen {
     enum class Style { Solid, Null };
     Style style = Style::Solid;
     std::int32_t width = 1;
-    COLORREF color = 0;
+    COLORREF color{0};
     friend bool operator==(const Pen&, const Pen&) = default;
 };
 
@@ -104,8 +104,8 @@ private:
     std::function<void()> onRelease_;
     Pen pen_{};
     DeviceFontPtr font_;
-    COLORREF textColor_ = 0;
-    COLORREF bkColor_ = 0x00FFFFFF;
+    COLORREF textColor_{0};
+    COLORREF bkColor_{0x00FFFFFF};
     BackgroundMode bkMode_ = BackgroundMode::Opaque;
     std::optional<Region> clip_;
     Point position_{};

@@ -104,8 +104,8 @@ private:
 
     std::string caption_;
     bool borderless_ = false;
-    COLORREF backColor_ = 0x00C0C0C0;
-    COLORREF foreColor_ = 0;
+    COLORREF backColor_{0x00C0C0C0};
+    COLORREF foreColor_{0};
     PicturePtr picture_;
     std::shared_ptr<const Bitmap> icon_;
     StdFont font_{};
@@ -165,8 +165,8 @@ private:
     Form& parent_;
     std::int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool visible_ = true;
-    COLORREF backColor_ = 0x00C0C0C0;
-    COLORREF foreColor_ = 0;
+    COLORREF backColor_{0x00C0C0C0};
+    COLORREF foreColor_{0};
     PicturePtr picture_;
     std::shared_ptr<Bitmap> bitmap_ = std::make_shared<Bitmap>();
     std::unique_ptr<DeviceContext> hdc_;
@@ -198,7 +198,7 @@ private:
     std::int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     std::string caption_;
     StdFont font_{};
-    COLORREF foreColor_ = 0;
+    COLORREF foreColor_{0};
     bool visible_ = true;
     mutable DeviceFontPtr deviceFont_; // kept between frames, with the resolution it was made for
     mutable int deviceFontDpi_ = 0;

@@ -37,7 +37,7 @@ void Minas::DibujarTablero() {
     for (int16_t fila = 1; fila <= t.Filas; ++fila)
         for (int16_t col = 1; col <= t.Columnas; ++col) DibujarParcela(dc, col, fila);
 
-    const platform::Pen rejilla{platform::Pen::Style::Solid, 1, 0x00A4D8D8};
+    const platform::Pen rejilla{platform::Pen::Style::Solid, 1, platform::COLORREF{0x00A4D8D8}};
     const platform::Pen anterior = dc.SelectPen(rejilla);
     const int32_t ancho = t.Columnas * Tablero::Paso, alto = t.Filas * Tablero::Paso;
     for (int32_t i = 0; i <= t.Columnas; ++i) {

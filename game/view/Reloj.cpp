@@ -16,9 +16,9 @@ void Minas::PintarReloj(platform::Form& FRM, int16_t SegundosReloj, bool Reinici
     char texto[16];
     std::snprintf(texto, sizeof texto, "%d:%02d", SegundosReloj / 60, SegundosReloj % 60);
 
-    FRM.SetForeColor(0x00B8E7E1);
+    FRM.SetForeColor(platform::COLORREF{0x00B8E7E1});
     dc.TextOut(ZonaReloj.left + 4, ZonaReloj.top + 4, texto);
-    FRM.SetForeColor(0x00000000);
+    FRM.SetForeColor(platform::COLORREF{0x00000000});
     dc.TextOut(ZonaReloj.left, ZonaReloj.top, texto);
     FRM.Invalidate();
     traza_.Reloj(texto);

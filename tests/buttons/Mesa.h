@@ -52,7 +52,7 @@ inline platform::PicturePtr ImagenCodificada(std::int32_t ancho, std::int32_t al
 
 // No picture pixel has this value (it would be column 4095, row 4095).
 constexpr platform::Xrgb kFondo = 0x00FFFFFF;
-constexpr platform::COLORREF kFondoColorref = 0x00FFFFFF;
+constexpr platform::COLORREF kFondoColorref{0x00FFFFFF};
 
 // Compares two images; on a difference both are written beside the test's output.
 inline ::testing::AssertionResult MismaImagen(const platform::Bitmap& real, const platform::Bitmap& esperada,

@@ -132,8 +132,8 @@ TEST_F(Pintura, PoligonoDejaElContextoSinRecortar) {
     MultiBoton2Acceso::PintarBoton(mb, 1, &dc);
     ASSERT_TRUE(dc.ClipRegion().has_value());
     EXPECT_EQ(dc.ClipRegion()->Bounds(), (platform::Rect{0, 0, form.ScaleWidth(), form.ScaleHeight()}));
-    dc.FillRect({200, 150, 210, 160}, 0x000000FF);
-    EXPECT_EQ(Pixel(205, 155), platform::ToXrgb(0x000000FF));
+    dc.FillRect({200, 150, 210, 160}, platform::COLORREF{0x000000FF});
+    EXPECT_EQ(Pixel(205, 155), platform::ToXrgb(platform::COLORREF{0x000000FF}));
 }
 
 // An outline shorter than three points clips nothing: the whole rectangle is drawn (and the pointer never
@@ -214,7 +214,7 @@ protected:
 
 TEST_F(Etiquetas, TransparenteSoloPintaLasEtiquetas) {
     auto imagen = mesa::ImagenCodificada(300, 60);
-    form.SetForeColor(0x00000000);
+    form.SetForeColor(platform::COLORREF{0x00000000});
     mb.Inicializar(form, 10, 10, imagen, "01");
     mb.Transparente = true;
     mb.PintarTextoEncima = true;

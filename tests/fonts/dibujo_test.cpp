@@ -19,7 +19,7 @@ struct Dibujo {
 
 Dibujo Dibujar(const GestorFuentes& gestor) {
     platform::Form ventana;
-    ventana.SetBackColor(0x00FFFFFF);
+    ventana.SetBackColor(platform::COLORREF{0x00FFFFFF});
     ventana.SetOuterSize(360, 80);
     ventana.Load();
     gestor.EstablecerFuenteForm(ventana, 1, 28);

@@ -9,9 +9,9 @@ namespace {
 
 using platform::Bitmap;
 using platform::COLORREF;
-constexpr COLORREF Rejilla = 0x00A4D8D8;
-constexpr COLORREF FondoTabla = 0x00ADEFEF;
-constexpr COLORREF Sombra = 0x00B8E7E1;
+constexpr COLORREF Rejilla{0x00A4D8D8};
+constexpr COLORREF FondoTabla{0x00ADEFEF};
+constexpr COLORREF Sombra{0x00B8E7E1};
 
 // Writes actual and expected images beside the test's output when a comparison fails.
 void Volcar(const Bitmap& real, const Bitmap& esperado, const std::string& nombre) {
@@ -99,7 +99,7 @@ protected:
     // The window's client area with the clock block smeared red, and a red frame just outside it.
     void Ensuciar() {
         auto& dc = p.minas->Hdc();
-        dc.FillRect({715, 0, 794, 70}, 0x000000FF);
+        dc.FillRect({715, 0, 794, 70}, COLORREF{0x000000FF});
     }
     Partida p;
 };
@@ -114,9 +114,9 @@ TEST_F(Reloj, BorraExactamenteSuBloqueDe74x62) {
         for (int x = 715; x < 794; ++x) {
             const bool dentro = x >= 720 && x <= 793 && y >= 3 && y <= 64;
             if (!dentro) {
-                ASSERT_EQ(v.PixelColorref(x, y), 0x000000FFu) << x << "," << y;
+                ASSERT_EQ(v.PixelColorref(x, y), COLORREF{0x000000FF}) << x << "," << y;
             } else {
-                ASSERT_NE(v.PixelColorref(x, y), 0x000000FFu) << x << "," << y;
+                ASSERT_NE(v.PixelColorref(x, y), COLORREF{0x000000FF}) << x << "," << y;
                 conservados += v.Pixel(x, y) == fondo.Pixel(x, y);
             }
         }
@@ -142,7 +142,7 @@ TEST_F(Reloj, LaSombraVaAntesQueElNegro) {
     platform::DeviceContext dc(negro);
     dc.SelectFont(platform::CreateDeviceFont(p.minas->Font()));
     dc.SetBkMode(platform::BackgroundMode::Transparent);
-    dc.SetTextColor(0);
+    dc.SetTextColor(COLORREF{0});
     dc.TextOut(720, 3, "14:48");
     const Bitmap& v = p.Ventana();
     int solidos = 0, sombra = 0;
@@ -150,13 +150,13 @@ TEST_F(Reloj, LaSombraVaAntesQueElNegro) {
         for (int x = 700; x < 794; ++x) {
             if (negro->Pixel(x, y) == 0) {
                 ++solidos;
-                ASSERT_EQ(v.PixelColorref(x, y), 0u) << x << "," << y;
+                ASSERT_EQ(v.PixelColorref(x, y), COLORREF{0}) << x << "," << y;
             }
             sombra += v.PixelColorref(x, y) == Sombra;
         }
     EXPECT_GT(solidos, 20);
     EXPECT_GT(sombra, 20);
-    EXPECT_EQ(p.minas->ForeColor(), 0u); // the text colour is left black
+    EXPECT_EQ(p.minas->ForeColor(), COLORREF{0}); // the text colour is left black
     const platform::Rect zona{720, 3, 793, 65};
     EXPECT_EQ(p.minas->Zona(), zona);
 }

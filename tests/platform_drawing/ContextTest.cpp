@@ -36,10 +36,10 @@ TEST(Context, SelectionsReturnWhatWasSelectedBefore) {
     EXPECT_EQ(screen.SelectFont(font), nullptr);
     EXPECT_EQ(screen.SelectFont(nullptr), font);
 
-    EXPECT_EQ(screen.SetTextColor(Rgb(1, 2, 3)), 0u);
-    EXPECT_EQ(screen.SetTextColor(0), Rgb(1, 2, 3));
+    EXPECT_EQ(screen.SetTextColor(Rgb(1, 2, 3)), Rgb(0, 0, 0));
+    EXPECT_EQ(screen.SetTextColor(Rgb(0, 0, 0)), Rgb(1, 2, 3));
     EXPECT_EQ(screen.SetBkMode(BackgroundMode::Transparent), BackgroundMode::Opaque);
-    EXPECT_EQ(screen.SetBkColor(0), 0x00FFFFFFu);
+    EXPECT_EQ(screen.SetBkColor(Rgb(0, 0, 0)), Rgb(255, 255, 255));
     EXPECT_EQ(screen.MoveTo(4, 5), (Point{0, 0}));
     EXPECT_EQ(screen.MoveTo(0, 0), (Point{4, 5}));
 
@@ -59,7 +59,7 @@ TEST(Context, ReleasedOnceWhereverItWasMoved) {
         other = std::move(moved); // the context that was in `other` is released now
         EXPECT_EQ(released, 10);
         // Drawing on a moved-from context does nothing and is safe.
-        first.FillRect({0, 0, 2, 2}, 0);
+        first.FillRect({0, 0, 2, 2}, Rgb(0, 0, 0));
         first.TextOut(0, 0, "x");
         first.LineTo(5, 5);
     }

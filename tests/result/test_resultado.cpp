@@ -38,7 +38,7 @@ TEST_F(Resultado, DisenoYFuenteDelMensaje) {
     EXPECT_EQ(r.ScaleWidth(), 590);
     EXPECT_EQ(r.ScaleHeight(), 307);
     EXPECT_EQ(r.lbMsg.Bounds(), (platform::Rect{152, 112, 409, 233}));
-    EXPECT_EQ(r.lbMsg.ForeColor(), 0x00FFFFFFu);
+    EXPECT_EQ(r.lbMsg.ForeColor(), platform::COLORREF{0x00FFFFFF});
     EXPECT_EQ(r.lbMsg.Font().Name, "DejaVu Serif"); // the main window's face, whatever it is
     EXPECT_EQ(r.lbMsg.Font().Size, 24.0f);
     EXPECT_EQ(r.Picture()->bitmap->Width(), 590);

@@ -25,9 +25,9 @@ frmScore::frmScore(const platform::Form& principal) : lbMsg(*this), principal_(p
     SetBorderless(true);
     SetOuterSize(590, 307);
     SetPicture(Imagen("FONDOSCORE"));
-    SetForeColor(0x00FFFFFF);
+    SetForeColor(platform::COLORREF{0x00FFFFFF});
     lbMsg.Move(152, 112, 257, 121);
-    lbMsg.SetForeColor(0x00FFFFFF);
+    lbMsg.SetForeColor(platform::COLORREF{0x00FFFFFF});
     lbMsg.SetCaption("");
     imgMB_ = Imagen("CERRAR");
     subs_[0] = LoadEvent.Subscribe([this] { Form_Load(); });
