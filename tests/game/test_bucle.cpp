@@ -120,7 +120,7 @@ TEST_F(Bucle, UnaPeticionDePinturaRepintaElTableroDesdeElModelo) {
     CorrerHasta(Jugando);
     ASSERT_EQ(p.minas->Modelo().Pista, (Parcela{6, 5})); // the hint is still shown
     auto& sup = p.minas->Superficie();
-    sup.Hdc().FillRect({0, 0, 614, 512}, 0x000000FF);
+    sup.Hdc().FillRect({0, 0, 614, 512}, platform::COLORREF{0x000000FF});
     p.minas->Modelo().Estado(3, 3) = EstadoParcela::Marcada; // known to the model only
     p.registro.lineas.clear();
     p.host.PushEvent({HostEvent::Kind::Expose, p.minas->Window(), 0, 0, 0, 0});
@@ -139,7 +139,7 @@ TEST_F(Bucle, UnaPeticionDePinturaRepintaElTableroDesdeElModelo) {
     EXPECT_TRUE(esFicha({3, 3}, fichas::Marca));
     EXPECT_TRUE(esFicha({6, 5}, fichas::Bosque)); // the hint gives way to the plot's own tile
     EXPECT_TRUE(esFicha({12, 10}, fichas::Bosque));
-    EXPECT_EQ(s.PixelColorref(51, 25), 0x00A4D8D8u); // the grid
+    EXPECT_EQ(s.PixelColorref(51, 25), platform::COLORREF{0x00A4D8D8}); // the grid
     ASSERT_EQ(p.registro.lineas.size(), 121u); // every plot once, then the grid
     EXPECT_EQ(p.registro.lineas.back(), "rejilla");
 }
