@@ -91,10 +91,12 @@ bool EstimateX11Frame(SDL_Window* window, FrameExtents& frame) {
     request.xclient.window = w;
     request.xclient.message_type = static_cast<Atom>(wanted);
     request.xclient.format = 32;
-    x.sendEvent(d, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
 
-    // The answer is a property on the window; a window manager sets it at once, so this is brief.
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    // The answer is a property on the window; a running window manager sets it at once. One that is
+    // still starting (it announces itself before it reads its theme) drops a request and answers only a
+    // later one, so the request is repeated for a while.
+    for (int attempt = 0; attempt < 150; ++attempt) {
+        if (attempt % 10 == 0) x.sendEvent(d, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
         x.sync(d, False);
         long values[4];
         if (ReadLongs(x, d, w, extents, XA_CARDINAL, values, 4) == 4) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -435,6 +437,54 @@ TEST_F(SdlWindow, UnderAWindowManagerTheOuterSizeIsTheClientAreaAndTheFrame) {
     Screenshot shot = TakeScreenshot();
     EXPECT_EQ(shot.At(place.x, place.y), 0x00FF00u);
     EXPECT_EQ(shot.At(place.x + client.width - 1, place.y + client.height - 1), 0x00FF00u);
+}
+
+// A window manager announces itself before it has read its theme, and while it starts it drops a request
+// for the frame of a window not yet mapped. A window made in that moment still knows its frame before it
+// is shown: a session that starts the game beside its window manager, or a machine with cold caches.
+TEST_F(SdlWindow, AWindowMadeWhileTheWindowManagerStartsKnowsItsFrameBeforeItIsShown) {
+    if (Output("command -v openbox").empty()) GTEST_SKIP() << "openbox is not installed (scripts/install-deps installs it)";
+    if (Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos) {
+        GTEST_SKIP() << "a window manager runs already";
+    }
+    std::string home = ::testing::TempDir() + "/ascuera-gestor-" + std::to_string(getpid());
+    Shell("mkdir -p " + home);
+    pid_t wm = fork();
+    ASSERT_GE(wm, 0);
+    if (wm == 0) {
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"}) setenv(name, home.c_str(), 1);
+        int quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0) dup2(quiet, 2);
+        execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    bool announced = WaitForRootProperty("_NET_SUPPORTING_WM_CHECK", 5000);
+    WindowSpec spec;
+    spec.caption = "ascuera-prueba-arranque-" + std::to_string(getpid());
+    spec.outerWidth = 800;
+    spec.outerHeight = 600;
+    std::optional<WindowId> id;
+    if (announced) id = host->CreateWindow(spec);
+    Size client = id ? host->ClientSize(*id) : Size{};
+    std::vector<int> frame;
+    if (id) {
+        host->ShowWindow(*id, true);
+        Settle();
+        XPlace place = Locate(spec.caption);
+        frame = Numbers(Output("xprop -id " + place.id + " _NET_FRAME_EXTENTS | sed 's/.*=//'"));
+        host->DestroyWindow(*id);
+    }
+    kill(wm, SIGTERM);
+    waitpid(wm, nullptr, 0);
+    ForgetWindowManager(); // the tests after this one run with no window manager again
+    Shell("rm -rf " + home);
+
+    ASSERT_TRUE(announced) << "openbox did not start";
+    EXPECT_LT(client.width, 800);
+    EXPECT_LT(client.height, 600);
+    ASSERT_EQ(frame.size(), 4u);
+    EXPECT_EQ(client.width + frame[0] + frame[1], 800);
+    EXPECT_EQ(client.height + frame[2] + frame[3], 600);
 }
 
 // The same gesture through the forms layer: the surface that took the press gets the release, in its own

@@ -2,6 +2,9 @@
 
 #include <X11/Xlib.h>
 
+#include <initializer_list>
+#include <unistd.h>
+
 bool SendCloseRequest(unsigned long window) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return false;
@@ -16,4 +19,28 @@ bool SendCloseRequest(unsigned long window) {
     XFlush(display);
     XCloseDisplay(display);
     return sent != 0;
+}
+
+bool WaitForRootProperty(const char* name, int timeoutMs) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    Atom property = XInternAtom(display, name, False);
+    bool has = false;
+    for (int waited = 0; !has && waited <= timeoutMs; ++waited) {
+        int count = 0;
+        Atom* atoms = XListProperties(display, DefaultRootWindow(display), &count);
+        for (int i = 0; i < count; ++i) has = has || atoms[i] == property;
+        if (atoms) XFree(atoms);
+        if (!has) usleep(1000);
+    }
+    XCloseDisplay(display);
+    return has;
+}
+
+void ForgetWindowManager() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    for (const char* name : {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED"})
+        XDeleteProperty(display, DefaultRootWindow(display), XInternAtom(display, name, False));
+    XCloseDisplay(display);
 }
