@@ -130,6 +130,15 @@ detail::FaceMatch AskFontconfig(const std::string& family, bool bold, bool itali
     // A face a little lighter than bold (semibold) still counts as the bold face of its family.
     found.bold = IntegerOf(match, FC_WEIGHT, FC_WEIGHT_REGULAR) >= FC_WEIGHT_DEMIBOLD;
     found.italic = IntegerOf(match, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN;
+    // Where a family has no italic or bold face, fontconfig's synthetic rules call its upright or regular
+    // face italic or bold and leave the slant (a shear matrix) or the emboldening to the renderer. The
+    // text renderer reads neither, so such a face is slanted or emboldened by its style instead.
+    FcMatrix* shear = nullptr;
+    if (FcPatternGetMatrix(match, FC_MATRIX, 0, &shear) == FcResultMatch && shear != nullptr && shear->xy != 0)
+        found.italic = false;
+    FcBool embolden = FcFalse;
+    if (FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden) == FcResultMatch && embolden)
+        found.bold = false;
     FcPatternDestroy(match);
     return found;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -52,11 +53,13 @@ TEST(FontLookup, ResolvesFacesToTheirFilesAndUnknownOnesToABestMatch) {
         {"DejaVu Sans", false, false, "DejaVuSans.ttf"},
         {"dejavu sans", false, false, "DejaVuSans.ttf"},
         {"DejaVu Sans", true, false, "DejaVuSans-Bold.ttf"},
-        {"DejaVu Sans", false, true, "DejaVuSans-Oblique.ttf"},
-        {"DejaVu Sans", true, true, "DejaVuSans-BoldOblique.ttf"},
         {"MS Sans Serif", false, false, "DejaVuSans.ttf"},
         {"Arial", false, false, "LiberationSans-Regular.ttf"},
         {"Arial", true, false, "LiberationSans-Bold.ttf"},
+        {"Arial", false, true, "LiberationSans-Italic.ttf"},
+        {"Arial", true, true, "LiberationSans-BoldItalic.ttf"},
+        // A family with no italic face keeps its upright one rather than another family's italic.
+        {"Yanone Kaffeesatz", false, true, "YanoneKaffeesatz-Regular.otf"},
         {"Una Cara Que No Existe", false, false, nullptr},
         {"", false, false, nullptr},
         {"Nombre:raro,con=signos", true, true, nullptr},
@@ -105,18 +108,55 @@ TEST(FontLookup, InvalidatedCacheDrawsTheSame) {
     EXPECT_EQ(FileName(FileOf(*font)), "DejaVuSans.ttf");
 }
 
-// A bold or italic request for a family with such faces opens the real face; one without them is still
-// drawn heavier or slanted.
-TEST(FontLookup, BoldAndItalicUseRealFaces) {
+// A bold or italic request for a family with such faces opens the real face; a family without an italic
+// face draws its upright one slanted, as a user of a font that asks for italics expects to see.
+TEST(FontLookup, BoldAndItalicUseRealFacesOrASlantedUprightOne) {
     LogFont bold;
     bold.height = -20;
     bold.weight = 700;
-    bold.faceName = "DejaVu Sans";
-    EXPECT_EQ(FileName(FileOf(*CreateDeviceFont(bold))), "DejaVuSans-Bold.ttf");
+    bold.faceName = "Arial";
+    EXPECT_EQ(FileName(FileOf(*CreateDeviceFont(bold))), "LiberationSans-Bold.ttf");
     LogFont italic = bold;
     italic.weight = 400;
     italic.italic = true;
-    EXPECT_EQ(FileName(FileOf(*CreateDeviceFont(italic))), "DejaVuSans-Oblique.ttf");
+    EXPECT_EQ(FileName(FileOf(*CreateDeviceFont(italic))), "LiberationSans-Italic.ttf");
+
+    // How far right the ink of a stroke's upper quarter lies from that of its lower quarter: about nothing
+    // for an upright stroke, a good part of its height for a slanted one.
+    auto lean = [](const LogFont& description) {
+        DeviceContext dc(std::make_shared<Bitmap>(60, 80, 0x00FFFFFF));
+        dc.SelectFont(CreateDeviceFont(description));
+        dc.SetBkMode(BackgroundMode::Transparent);
+        dc.SetTextColor(Rgb(0, 0, 0));
+        dc.TextOut(10, 2, "l");
+        const Bitmap& b = *dc.Target();
+        std::vector<double> middles; // of each row with ink, weighted by darkness
+        for (int y = 0; y < b.Height(); ++y) {
+            double sum = 0, weight = 0;
+            for (int x = 0; x < b.Width(); ++x) {
+                const double ink = 255 - (b.Pixel(x, y) & 0xFF);
+                sum += ink * x;
+                weight += ink;
+            }
+            if (weight > 0) middles.push_back(sum / weight);
+        }
+        if (middles.size() < 8) return -100.0;
+        const std::size_t quarter = middles.size() / 4;
+        double upper = 0, lower = 0;
+        for (std::size_t k = 0; k < quarter; ++k) {
+            upper += middles[k];
+            lower += middles[middles.size() - 1 - k];
+        }
+        return (upper - lower) / double(quarter);
+    };
+    LogFont upright;
+    upright.height = -60;
+    upright.faceName = "Yanone Kaffeesatz";
+    LogFont slanted = upright;
+    slanted.italic = true;
+    EXPECT_EQ(FileOf(*CreateDeviceFont(slanted)), FileOf(*CreateDeviceFont(upright)));
+    EXPECT_LT(std::abs(lean(upright)), 1.0);
+    EXPECT_GT(lean(slanted), 5.0);
 }
 
 // The bold file that the program registers for itself wins over a regular face of the same family that
