@@ -1,8 +1,12 @@
 // Installation into the font folder and removal: the files copied, the font resource files named for each
 // Id and file position, and every failing step skipped without stopping the rest.
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -181,17 +185,43 @@ TEST_F(InstalacionTest, UnDestinoQueNoSePuedeEscribirSeSalta) {
     EXPECT_FALSE(fs::exists(Sistema() / "B.TTF"));
 }
 
+// Root writes into a folder whatever its permissions say; a read-only mount stops root too. It is made in a
+// mount namespace of this process's own, so nobody else sees it; "" where it was made, else why not.
+std::string MontarSoloLectura(const fs::path& carpeta) {
+    if (::unshare(CLONE_NEWNS) != 0) return std::string("unshare(CLONE_NEWNS): ") + std::strerror(errno);
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(carpeta.c_str(), carpeta.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+        return std::string("mount: ") + std::strerror(errno);
+    }
+    if (::mount(nullptr, carpeta.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+        const std::string por = std::string("mount -o remount,ro: ") + std::strerror(errno);
+        ::umount2(carpeta.c_str(), MNT_DETACH);
+        return por;
+    }
+    return "";
+}
+
 TEST_F(InstalacionTest, UnaCarpetaDeSoloLecturaSeSalta) {
-    if (::geteuid() == 0) GTEST_SKIP() << "running as root, where a read-only folder does not stop writes";
     Escribir(Origen() / "A.TTF", "a");
     fs::create_directories(Sistema());
-    fs::permissions(Sistema(), fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        const std::string por = MontarSoloLectura(Sistema());
+        if (!por.empty()) GTEST_SKIP() << "running as root, which writes into any folder, without the means of a read-only mount: " << por;
+    } else {
+        fs::permissions(Sistema(), fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+    }
     GestorObservado gestor;
     gestor.Ruta = Ruta();
     gestor.AñadirFuente(1, "F", "A.TTF");
     EXPECT_NO_THROW(gestor.CargarFuentes());
+    EXPECT_FALSE(fs::exists(Sistema() / "A.TTF"));
     EXPECT_NO_THROW(gestor.BorrarFuentes());
-    fs::permissions(Sistema(), fs::perms::owner_all, fs::perm_options::replace);
+    if (root) {
+        EXPECT_EQ(::umount(Sistema().c_str()), 0) << std::strerror(errno);
+    } else {
+        fs::permissions(Sistema(), fs::perms::owner_all, fs::perm_options::replace);
+    }
     EXPECT_TRUE(fs::is_empty(Sistema()));
     EXPECT_EQ(gestor.anuncios, 2);
 }
