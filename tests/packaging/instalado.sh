@@ -14,6 +14,8 @@ for herramienta in xdotool xprop desktop-file-validate appstreamcli file cmp; do
     command -v "$herramienta" >/dev/null || { echo "SKIP: $herramienta is not installed"; exit 77; }
 done
 
+# After a source install run with sudo the build folder's manifest is root's, and CMake could not rewrite it.
+[ -w "$construccion/install_manifest.txt" ] || rm -f "$construccion/install_manifest.txt"
 trabajo=$(mktemp -d)
 apid=""
 terminar() {
@@ -28,10 +30,20 @@ fallo() { echo "FALLO: $*"; [ -s "$trabajo/salida" ] && sed 's/^/  ascuera: /' "
 prefijo=$trabajo/prefijo
 env -u DESTDIR "$cmake" --install "$construccion" --prefix "$prefijo" >"$trabajo/instalacion" 2>&1 ||
     { cat "$trabajo/instalacion"; fallo "cmake --install failed"; }
-# Every file the install wrote is inside the prefix (the manifest lists them all, links included).
+# Every file the install wrote is inside the prefix (CMake's manifest lists them all, links included), and
+# the install's own list in the prefix names the same files and itself.
+lista=$prefijo/lib/ascuera/install_manifest.txt
 fuera=$(grep -v -- "^$prefijo/" "$construccion/install_manifest.txt")
 [ -z "$fuera" ] || fallo "installed outside the prefix: $fuera"
-echo "installed $(wc -l <"$construccion/install_manifest.txt") files into the temporary prefix"
+[ -f "$lista" ] || fallo "no lib/ascuera/install_manifest.txt in the prefix"
+diff <(sort "$construccion/install_manifest.txt" <(echo "$lista") | uniq) <(sort "$lista") ||
+    fallo "lib/ascuera/install_manifest.txt is not the list of what was installed"
+echo "installed $(wc -l <"$lista") files into the temporary prefix"
+# The manual page names the folders of this prefix.
+gzip -dc "$prefijo/share/man/man6/ascuera.6.gz" >"$trabajo/ascuera.6"
+grep -qxF ".I $prefijo/lib/ascuera/" "$trabajo/ascuera.6" || fallo "the manual page does not name $prefijo/lib/ascuera/"
+grep -qxF ".IR $prefijo/games/ascuera ," "$trabajo/ascuera.6" || fallo "the manual page does not name $prefijo/games/ascuera"
+grep -q '@' "$trabajo/ascuera.6" && fallo "the manual page keeps a placeholder: $(grep '@' "$trabajo/ascuera.6")"
 
 ejecutable=$prefijo/lib/ascuera/ascuera
 for f in lib/ascuera/ascuera lib/ascuera/OZHANDIN.TTF lib/ascuera/OZHANDIN-LICENCIA.txt \
@@ -84,10 +96,12 @@ cmp -s "$prefijo/lib/ascuera/OZHANDIN.TTF" "$construccion/OZHANDIN.TTF" && fallo
 mkdir -p "$trabajo/otro" "$trabajo/casa" "$trabajo/datos" "$trabajo/cache" "$trabajo/config" "$trabajo/ejecucion"
 chmod 700 "$trabajo/ejecucion"
 # Only what a desktop session would give the command: no video driver chosen, no library paths; the
-# prefix's games folder on the PATH as /usr/games is on a player's.
+# prefix's games folder on the PATH as /usr/games is on a player's. A sanitizer build keeps its leak
+# checker's settings.
 (cd "$trabajo/otro" && exec env -i DISPLAY="$DISPLAY" HOME="$trabajo/casa" XDG_DATA_HOME="$trabajo/datos" \
     XDG_CACHE_HOME="$trabajo/cache" XDG_CONFIG_HOME="$trabajo/config" XDG_RUNTIME_DIR="$trabajo/ejecucion" \
-    PATH="$prefijo/games:/usr/bin:/bin" SDL_AUDIODRIVER=dummy sh -c "exec $orden") >"$trabajo/salida" 2>&1 &
+    PATH="$prefijo/games:/usr/bin:/bin" SDL_AUDIODRIVER=dummy ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} \
+    sh -c "exec $orden") >"$trabajo/salida" 2>&1 &
 apid=$!
 
 ventana=$(timeout 15 xdotool search --sync --name '^Ascuera$' | head -1)

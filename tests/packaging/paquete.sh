@@ -9,6 +9,8 @@ construccion=$2
 for herramienta in dpkg-deb dpkg-shlibdeps lintian; do
     command -v "$herramienta" >/dev/null || { echo "SKIP: $herramienta is not installed"; exit 77; }
 done
+# After a source install run with sudo the build folder's manifest is root's, and CMake could not rewrite it.
+[ -w "$construccion/install_manifest.txt" ] || rm -f "$construccion/install_manifest.txt"
 trabajo=$(mktemp -d)
 trap 'rm -rf "$trabajo"' EXIT
 fallo() { echo "FALLO: $*"; exit 1; }
@@ -39,8 +41,11 @@ done
 version=$(dpkg-deb -f "$paquete" Version)
 dpkg-deb --fsys-tarfile "$paquete" | tar -xO ./usr/share/metainfo/es.ascuera.Ascuera.metainfo.xml |
     grep -q "<release version=\"$version\"" || fallo "the metainfo has no release $version"
-dpkg-deb --fsys-tarfile "$paquete" | tar -xO ./usr/share/man/man6/ascuera.6.gz | gzip -dc |
-    grep -q "^\.TH ASCUERA 6 .*\"Ascuera $version\"" || fallo "the manual page is not of version $version"
+dpkg-deb --fsys-tarfile "$paquete" | tar -xO ./usr/share/man/man6/ascuera.6.gz | gzip -dc >"$trabajo/ascuera.6"
+grep -q "^\.TH ASCUERA 6 .*\"Ascuera $version\"" "$trabajo/ascuera.6" || fallo "the manual page is not of version $version"
+grep -qxF ".I /usr/lib/ascuera/" "$trabajo/ascuera.6" || fallo "the manual page does not name /usr/lib/ascuera/"
+# The list of installed files is for removing a source install; dpkg keeps its own.
+grep -q 'install_manifest' "$trabajo/contenido" && fallo "the package holds $(grep install_manifest "$trabajo/contenido")"
 [ "$(dpkg-deb -f "$paquete" Section)" = games ] || fallo "Section is $(dpkg-deb -f "$paquete" Section)"
 
 lintian --pedantic --display-info "$paquete" >"$trabajo/lintian" 2>&1

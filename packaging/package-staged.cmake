@@ -1,0 +1,4 @@
+# CPack runs this between staging the installation and building the package from it: the list of
+# installed files that every installation writes (installed-list.cmake) is for removing a source install,
+# and has no place in a package, whose files dpkg keeps track of.
+file(REMOVE "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}/${CPACK_ASCUERA_INSTALLED_LIST}")
