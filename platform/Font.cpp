@@ -50,6 +50,10 @@ TtfPtr OpenFont(const std::string& file, int index, int emPixels, int style) {
     if (font == nullptr)
         return nullptr;
     TTF_SetFontStyle(font, style);
+    // Full hinting rounds every advance to a whole pixel and then adds the kerning's fraction of a pixel,
+    // which the placement floors: a kern of a third of a pixel became a whole one and words opened up.
+    // Light hinting keeps the design advances; sub-pixel placement keeps each glyph where they put it.
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT_SUBPIXEL);
     TtfPtr shared(font, TTF_CloseFont);
     open.emplace(std::move(key), shared);
     return shared;

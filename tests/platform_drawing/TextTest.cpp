@@ -98,6 +98,7 @@ TEST(Text, TransparentTextLeavesEveryBackgroundPixelUntouched) {
         dc.TextOut(6, 5, c.text);
 
         int solid = 0;
+        int inked = 0;
         Bitmap expectedUntouched = *dc.Target();
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
@@ -105,6 +106,8 @@ TEST(Text, TransparentTextLeavesEveryBackgroundPixelUntouched) {
                 const Xrgb drawn = dc.Target()->Pixel(x, y);
                 if (coverage == 0)
                     expectedUntouched.SetPixel(x, y, background.Pixel(x, y));
+                else
+                    ++inked;
                 if (coverage == 0x00FFFFFF) {
                     ++solid;
                     EXPECT_EQ(drawn, ToXrgb(textColor)) << "fully covered pixel " << x << "," << y;
@@ -113,7 +116,9 @@ TEST(Text, TransparentTextLeavesEveryBackgroundPixelUntouched) {
                     ADD_FAILURE() << "pixel " << x << "," << y << " is no blend of background and text";
             }
         }
-        EXPECT_GT(solid, 10) << "the glyphs were drawn";
+        // Glyphs placed between pixels cover few pixels fully at small sizes.
+        EXPECT_GT(inked, 100) << "the glyphs were drawn";
+        EXPECT_GT(solid, 0);
         EXPECT_TRUE(SameBitmap(*dc.Target(), expectedUntouched, c.name));
     }
 }
