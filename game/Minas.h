@@ -42,6 +42,7 @@ public:
     bool Timer2Activo() const { return Timer2.Enabled(); }
     platform::PictureBox& Superficie() { return picTabla; }
     const platform::Rect& Zona() const { return ZonaReloj; }
+    const platform::Rect& Huella() const { return HuellaReloj; }
     const std::string& Ruta() const { return RutaDatos; }
 
 private:
@@ -92,6 +93,7 @@ private:
     std::unique_ptr<GestorFuentes> Fuentes;
     std::string RutaDatos;
     platform::Rect ZonaReloj{};
+    platform::Rect HuellaReloj{}; // what the last time written covers, shadow included
 
     platform::Subscription subs_[7];
     platform::Subscription subsSalir_;

@@ -2,6 +2,9 @@
 // the clock's erase and copies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "Partida.h"
 #include "platform/DeviceContext.h"
 
@@ -136,14 +139,14 @@ TEST_F(Reloj, UnTextoCortoNoDejaRastroDelLargo) {
 }
 
 TEST_F(Reloj, LaSombraVaAntesQueElNegro) {
-    p.minas->PintarReloj(*p.minas, 888, false); // 14:48
+    p.minas->PintarReloj(*p.minas, 528, false); // 8:48
     // Where the black copy's glyphs are solid the pixel is black, so the shadow lies beneath.
     auto negro = std::make_shared<Bitmap>(800, 80, 0x00FFFFFF);
     platform::DeviceContext dc(negro);
     dc.SelectFont(platform::CreateDeviceFont(p.minas->Font()));
     dc.SetBkMode(platform::BackgroundMode::Transparent);
     dc.SetTextColor(COLORREF{0});
-    dc.TextOut(720, 3, "14:48");
+    dc.TextOut(720, 3, "8:48");
     const Bitmap& v = p.Ventana();
     int solidos = 0, sombra = 0;
     for (int y = 0; y < 70; ++y)
@@ -169,3 +172,64 @@ TEST_F(Reloj, UnValorNegativoNoDibujaNiBorra) {
     EXPECT_TRUE(p.Ventana() == antes);
     EXPECT_EQ(p.registro.lineas.size(), lineas);
 }
+
+// From 10:00 on the time is wider than the 74x62 block. At every client size a window manager may leave,
+// each time written leaves nothing of the one before, stays whole inside the window and the background's
+// picture, and is not hidden under the board; times before 10:00 keep their place at (720, 3).
+class RelojLargo : public ::testing::TestWithParam<CasoVentana> {};
+
+TEST_P(RelojLargo, CadaHoraBorraLaAnteriorYCabeEnteraEnLaVentana) {
+    const CasoVentana c = GetParam();
+    Partida p({}, {1'000'000, {1280, 1024}, c.marcoAncho, c.marcoAlto});
+    ASSERT_EQ(p.minas->ScaleWidth(), c.clienteAncho);
+    ASSERT_EQ(p.minas->ScaleHeight(), c.clienteAlto);
+    const Bitmap limpia = p.Ventana(); // the background before any time is written
+    p.Empezar();
+    const int fin = std::min(c.clienteAncho, p.minas->Picture()->bitmap->Width());
+    platform::DeviceContext medida(std::make_shared<Bitmap>(1, 1));
+    medida.SelectFont(platform::CreateDeviceFont(p.minas->Font()));
+
+    for (const int16_t s : {599, 600, 5999, 4444, 1111, 65, 3599, 0}) {
+        SCOPED_TRACE(s);
+        p.minas->PintarReloj(*p.minas, s, false);
+        char texto[16];
+        std::snprintf(texto, sizeof texto, "%d:%02d", s / 60, s % 60);
+        const int ancho = medida.GetTextExtent(texto).width + 4;
+        const int x = std::min(720, fin - ancho);
+        if (s < 600) {
+            EXPECT_EQ(x, 720);
+        }
+        const platform::Rect huella = p.minas->Huella();
+        EXPECT_EQ(huella.left, x);
+        EXPECT_LE(huella.right, fin);
+
+        const Bitmap& v = p.Ventana();
+        const Bitmap cuadro = p.minas->Compose();
+        int tinta = 0;
+        int ocultos[2] = {0, 0}; // in the first column of the time, and elsewhere
+        for (int y = 0; y < 80; ++y)
+            for (int px = 560; px < c.clienteAncho; ++px) {
+                if (v.Pixel(px, y) == limpia.Pixel(px, y)) continue;
+                ++tinta;
+                const bool dentro = px >= huella.left && px < huella.right && y >= huella.top && y < huella.bottom;
+                ASSERT_TRUE(dentro) << "trace at " << px << "," << y;
+                ASSERT_LT(px, fin) << "beyond the window or the picture";
+                if (cuadro.Pixel(px, y) != v.Pixel(px, y)) ++ocultos[px == huella.left ? 0 : 1];
+            }
+        EXPECT_GT(tinta, 200);
+        // 10:00 and later take 90 columns, shadow included; a client 794 wide leaves 89 beside the board,
+        // so there the board may hide the faint left edge of the first figure, and nothing more.
+        EXPECT_EQ(ocultos[1], 0) << "figures hidden by the board";
+        if (c.clienteAncho > 794) {
+            EXPECT_EQ(ocultos[0], 0);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Clientes, RelojLargo,
+                         ::testing::Values(CasoVentana{6, 28, 794, 572}, CasoVentana{2, 21, 798, 579},
+                                           CasoVentana{0, 37, 800, 563}, CasoVentana{0, 0, 800, 600}),
+                         [](const auto& i) {
+                             return "cliente" + std::to_string(i.param.clienteAncho) + "x" +
+                                    std::to_string(i.param.clienteAlto);
+                         });
