@@ -233,3 +233,67 @@ INSTANTIATE_TEST_SUITE_P(Clientes, RelojLargo,
                              return "cliente" + std::to_string(i.param.clienteAncho) + "x" +
                                     std::to_string(i.param.clienteAlto);
                          });
+
+// The background holds for every place the centring gives the board, at every client size a window
+// manager may leave: right around the board lies plain meadow (no rim or clearing painted for one place),
+// the board's top right corner always lies over the clock's plate, the meadow's border shows whole on
+// the left and the right, and the meadow runs on past the bottom edge.
+class Alrededor : public ::testing::TestWithParam<CasoVentana> {};
+
+TEST_P(Alrededor, ElFondoValeParaCadaSitioDelTablero) {
+    const CasoVentana c = GetParam();
+    Partida p({}, {1'000'000, {1280, 1024}, c.marcoAncho, c.marcoAlto});
+    ASSERT_EQ(p.minas->ScaleWidth(), c.clienteAncho);
+    ASSERT_EQ(p.minas->ScaleHeight(), c.clienteAlto);
+    p.Empezar();
+    const Bitmap cuadro = p.minas->Compose();
+    const Bitmap& fondo = *p.minas->Picture()->bitmap;
+    const auto& sup = p.minas->Superficie();
+    const int izq = sup.Left(), arr = sup.Top(), der = sup.Left() + sup.Width(), aba = sup.Top() + sup.Height();
+    const int W = c.clienteAncho, H = c.clienteAlto;
+
+    // Meadow: what the picture has, in the same row, in its middle column (always under the board).
+    constexpr int anillo = 3;
+    const auto placa = [](int x, int y) { return x >= 686 && y < 62; };
+    int distintos = 0;
+    for (int y = std::max(0, arr - anillo); y < std::min(H, aba + anillo); ++y)
+        for (int x = std::max(0, izq - anillo); x < std::min(W, der + anillo); ++x) {
+            const bool encima = x >= izq && x < der && y >= arr && y < aba;
+            if (encima || placa(x, y)) continue;
+            if (cuadro.Pixel(x, y) != fondo.Pixel(400, y) && ++distintos <= 5)
+                ADD_FAILURE() << "beside the board at " << x << "," << y << " lies no plain meadow";
+        }
+    EXPECT_EQ(distintos, 0);
+
+    // The plate lies both above and right of the board's top right corner, darker than the meadow.
+    const auto verde = [](platform::Xrgb p) { return ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF) + (p & 0xFF); };
+    EXPECT_LT(verde(cuadro.Pixel(der, arr + 2)), verde(fondo.Pixel(400, arr + 2)) - 60);
+    EXPECT_LT(verde(cuadro.Pixel(der - 8, arr - 2)), verde(fondo.Pixel(400, arr - 2)) - 60);
+
+    // Left and right, half-way down: the window's colour, then the meadow's border, whole.
+    const platform::Xrgb ventana = platform::ToXrgb(COLORREF{0x00E0FFFF}), borde = 0x79AD52;
+    int claros = 0;
+    while (cuadro.Pixel(claros, 300) == ventana) ++claros;
+    EXPECT_EQ(claros, 5);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(cuadro.Pixel(claros + k, 300), borde) << "left border";
+    claros = 0;
+    while (cuadro.Pixel(W - 1 - claros, 300) == ventana) ++claros;
+    EXPECT_GE(claros, 2);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(cuadro.Pixel(W - 1 - claros - k, 300), borde) << "right border";
+
+    // The last row shown is meadow from border to border: no bottom edge, no strip of another colour.
+    for (int x = 8; x < 789; ++x) {
+        const platform::Xrgb v = cuadro.Pixel(x, H - 1);
+        ASSERT_NE(v, ventana) << x;
+        ASSERT_NE(v, borde) << x;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Clientes, Alrededor,
+                         ::testing::Values(CasoVentana{0, 0, 800, 600}, CasoVentana{2, 21, 798, 579},
+                                           CasoVentana{0, 37, 800, 563}, CasoVentana{6, 40, 794, 560},
+                                           CasoVentana{6, 28, 794, 572}, CasoVentana{4, 2, 796, 598}),
+                         [](const auto& i) {
+                             return "cliente" + std::to_string(i.param.clienteAncho) + "x" +
+                                    std::to_string(i.param.clienteAlto);
+                         });

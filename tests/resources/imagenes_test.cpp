@@ -225,8 +225,9 @@ struct ZonaTexto {
 
 class Legibilidad : public testing::TestWithParam<ZonaTexto> {};
 
-// The clock (black with a light shadow over the plate; the display font's figures fill the clock
-// rectangle's upper 52 rows) and the result message (white over the oval).
+// The clock (black with a light shadow over the plate: the display font's figures fill 52 rows from the
+// clock rectangle's top, and from 10:00 on reach left to x 704 and right to the picture's edge) and the
+// result message (white over the oval).
 TEST_P(Legibilidad, TextColourStandsOutFromTheZone) {
     const ZonaTexto& z = GetParam();
     const Imagen img = Cargar(z.fondo);
@@ -253,7 +254,7 @@ TEST_P(Legibilidad, TextColourStandsOutFromTheZone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Recursos, Legibilidad,
-    testing::Values(ZonaTexto{"FONDO", 720, 3, 74, 52, 0, 0, 0, 7.0, 225, 231, 184, 1.8},
+    testing::Values(ZonaTexto{"FONDO", 704, 3, 94, 52, 0, 0, 0, 7.0, 225, 231, 184, 1.8},
                     ZonaTexto{"FONDOSCORE", 152, 112, 257, 121, 255, 255, 255, 7.0, 0, 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.fondo); });
 
