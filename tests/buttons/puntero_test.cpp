@@ -131,8 +131,12 @@ std::vector<Escenario> Escenarios() {
              {Tipo::Arriba, 1, 80, 25, "NH", 2, C, "Arriba(2)", "01", 0}, // the other one is let go
              // A click on the one that is on leaves it on, un-highlights it and raises no BotonArriba.
              {Tipo::Abajo, 1, 80, 25, "-H", 2, C, "Abajo(2)", "01", 2},
-             {Tipo::Arriba, 1, 80, 25, "-H", 0, D, "", "01", 2},
-             {Tipo::Mover, 0, 81, 25, "-H", 2, C, "Mover(2)", "01", 2},
+             {Tipo::Arriba, 1, 80, 25, "-H", 0, D, "", "01", 0},
+             {Tipo::Mover, 0, 81, 25, "-H", 2, C, "Mover(2)", "01", 0},
+             // The press is answered: further moves over the option keep it lit, as over any button.
+             {Tipo::Mover, 0, 82, 25, "--", 2, C, "Mover(2)", "01", 0},
+             {Tipo::Mover, 0, 83, 25, "--", 2, C, "Mover(2)", "01", 0},
+             {Tipo::Mover, 0, kVacioX, kVacioY, "-H", 0, D, "PerderFoco", "01", 0},
          }},
         {"doble_estado_pendiente",
          {kUnoDoble},

@@ -65,6 +65,9 @@ std::int16_t MultiBoton2::ActuarControl(std::int32_t X, std::int32_t Y, bool Acc
             DatosBoton& f = Boton(Foco);
             if (f.Marcado && SoloUnoPulsado) {
                 r = 0; // an option that is on is not turned off by clicking it
+                // The press is answered: left pending, every later move over the button would be taken for
+                // its release again, and the button would blink and report leaving while the pointer rests.
+                PulsadoDoble = 0;
             } else {
                 f.Marcado = !f.Marcado;
                 if (SoloUnoPulsado && f.Marcado) SoltarOtros(Foco);
