@@ -64,6 +64,9 @@ std::vector<CasoFichero> Casos() {
         {"campos_de_mas", "10,20,30,40,50\r\n", {kPrevio, {10, 20, 20, 20}}},
         {"redondeo_par", "2.5,3.5,-2.5,-3.5\r\n", {kPrevio, {2, 4, -4, -8}}},
         {"hexadecimal_y_octal", "&H10,&O10,1E2,&h1F\r\n", {kPrevio, {16, 8, 84, 23}}},
+        // "&H" digits are the integer they write, so 65535 leaves the 16-bit range like the decimal.
+        {"hexadecimal_fuera", "1,2,3,4\r\n&H7FFF,0,0,0\r\n&HFFFF,0,0,0\r\n", {kPrevio, {1, 2, 2, 2}, {32767, 0, -32767, 0}},
+         Error::Desbordamiento},
         {"limites", "-32768,32767,-32768,32767\r\n", {kPrevio, {-32768, 32767, 0, 0}}},
         {"fuera_de_rango", "1,2,3,4\r\n40000,0,0,0\r\n5,6,7,8\r\n", {kPrevio, {1, 2, 2, 2}}, Error::Desbordamiento},
         {"redondeo_fuera", "0,32767.5,0,0\r\n", {kPrevio}, Error::Desbordamiento},

@@ -37,20 +37,21 @@ platform::StdFont Oz50() {
     return f;
 }
 
+// The notation of texts is tested with the shared scanner; here, that a text is converted strictly and
+// reads "&H" digits as a signed word, as truth values are stored.
 TEST(ValorTest, UnValorDeCualquierClaseSeLeeComoNumero) {
     const std::vector<std::pair<Valor, double>> casos{
-        {Valor(7), 7}, {Valor(2.5), 2.5}, {Valor(true), -1}, {Valor(false), 0}, {Valor("12"), 12},
-        {Valor(" 12.5 "), 12.5}, {Valor("-3"), -3}, {Valor("+4"), 4}, {Valor(".5"), 0.5}, {Valor("1e2"), 100},
-        {Valor("1D2"), 100}, {Valor("&H10"), 16}, {Valor("&HFFFF"), -1}, {Valor("&H10000"), 65536},
-        {Valor("&O17"), 15}, {Valor("1e-400"), 0},
+        {Valor(7), 7}, {Valor(std::int16_t{-2}), -2}, {Valor(2.5), 2.5}, {Valor(true), -1}, {Valor(false), 0},
+        {Valor("12"), 12}, {Valor(std::string(" 12.5 ")), 12.5}, {Valor("&HFFFF"), -1}, {Valor("&H10000"), 65536},
     };
     for (const auto& [valor, esperado] : casos) EXPECT_EQ(valor.Numero(), esperado);
     EXPECT_TRUE(Valor("0.1").Verdad());
     EXPECT_FALSE(Valor("0").Verdad());
+    EXPECT_TRUE(Valor("&HFFFF").Verdad());
 }
 
 TEST(ValorTest, UnTextoQueNoEsUnNumeroEsUnErrorDeConversion) {
-    for (const char* texto : {"abc", "", "  ", "12abc", "1 2", "0x10", "inf", "nan", "1e", "&H", "&HG", "--1", ".", "&X1"}) {
+    for (const char* texto : {"abc", "", "12abc", "1 2", "&H"}) {
         EXPECT_THROW(Valor(texto).Numero(), support::ErrorConversion) << '"' << texto << '"';
     }
     EXPECT_THROW(Valor("1e400").Numero(), support::ErrorDesbordamiento);

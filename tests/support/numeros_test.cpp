@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 #include <limits>
+#include <sstream>
 #include <string>
 
 #include "support/Errores.h"
@@ -11,27 +13,76 @@
 
 namespace {
 
-struct Lectura {
-    std::string texto;
-    double valor;
+// What a text reads as: a value, or the error it raises.
+struct Leido {
+    enum Que { Valor, Conversion, Desbordamiento } que = Valor;
+    double valor = 0;
+    Leido(double v) : valor(v) {}
+    Leido(Que q) : que(q) {}
 };
+constexpr auto Conv = Leido::Conversion;
+constexpr auto Desb = Leido::Desbordamiento;
 
-TEST(LeerNumero, ReadsWhatANumberStartsWithAndNothingElse) {
-    const Lectura casos[] = {
-        {"0012", 12},     {"  12", 12},      {"&H1F", 31},     {"&h1f", 31},   {"&O17", 15},
-        {"&O19", 1},      {"1e3", 1000},     {"1E-2", 0.01},   {"1e", 1},      {"1e+", 1},
-        {"-2.5x", -2.5},  {"", 0},           {"abc", 0},       {" 1 2 ", 12},  {"\t3\n4", 34},
-        {"+7", 7},        {"-", 0},          {".5", 0.5},      {"5.", 5},      {"1.2.3", 1.2},
-        {"- 3", -3},      {"+-3", 0},        {"12abc", 12},    {"&", 0},       {"&X12", 0},
-        {"\r12", 0},      {"1e-9999", 0},    {"0001e0002", 100},
-    };
-    for (const auto& c : casos) {
-        EXPECT_DOUBLE_EQ(support::LeerNumero(c.texto), c.valor) << '"' << c.texto << '"';
+template <class Lector>
+Leido Leer(Lector&& lector) {
+    try {
+        return lector();
+    } catch (const support::ErrorConversion&) {
+        return Conv;
+    } catch (const support::ErrorDesbordamiento&) {
+        return Desb;
     }
 }
 
-TEST(LeerNumero, AMagnitudeBeyondDoubleIsAnOverflow) {
-    EXPECT_THROW(support::LeerNumero("1e999"), support::ErrorDesbordamiento);
+std::string Mostrar(const Leido& l) {
+    if (l.que == Leido::Conversion) return "ErrorConversion";
+    if (l.que == Leido::Desbordamiento) return "ErrorDesbordamiento";
+    std::ostringstream os;
+    os << std::setprecision(17) << l.valor;
+    return os.str();
+}
+
+struct Notacion {
+    std::string texto;
+    Leido permisiva; // LeerNumero, the button set's fields: lenient, "&H" digits by magnitude
+    Leido estricta;  // ConvertirNumero, the font manager's values: strict, "&H" digits as a signed word
+};
+
+// Both forms of the one notation side by side, each with the sign rule of its callers.
+TEST(LeerNotacion, BothFormsOfTheNotationWithTheirSignRules) {
+    const Notacion casos[] = {
+        // decimal numbers, and what lies around them
+        {"0012", 12, 12},          {"  12", 12, 12},           {" 12.5 ", 12.5, 12.5},     {"\t7\t", 7, 7},
+        {" 1 2 ", 12, Conv},        {"\t3\n4", 34, Conv},        {"12\n", 12, Conv},          {"\r12", 0, Conv},
+        {"+7", 7, 7},              {"-3", -3, -3},             {"- 3", -3, Conv},           {".5", 0.5, 0.5},
+        {"5.", 5, 5},              {"1.2.3", 1.2, Conv},       {"-2.5x", -2.5, Conv},       {"12abc", 12, Conv},
+        {"", 0, Conv},             {"  ", 0, Conv},            {"abc", 0, Conv},            {"-", 0, Conv},
+        {".", 0, Conv},            {"--1", 0, Conv},           {"+-3", 0, Conv},            {"0x10", 0, Conv},
+        {"inf", 0, Conv},          {"nan", 0, Conv},
+        // exponents
+        {"1e3", 1000, 1000},       {"1E-2", 0.01, 0.01},       {"1D2", 100, 100},           {"1d+2", 100, 100},
+        {"0001e0002", 100, 100},   {"1e", 1, Conv},            {"1e+", 1, Conv},            {"1e-400", 0, 0},
+        {"1e-9999", 0, 0},         {"1e999", Desb, Desb},      {"-1e400", Desb, Desb},
+        // "&H" and "&O": the same digits, the sign rule of each form
+        {"&H1F", 31, 31},          {"&h1f", 31, 31},           {"&O17", 15, 15},            {"&o17", 15, 15},
+        {"&H7FFF", 32767, 32767},  {"&H8000", 32768, -32768},  {"&HFFFF", 65535, -1},       {"&H0000FFFF", 65535, -1},
+        {"&O177777", 65535, -1},   {"&H10000", 65536, 65536},  {"&H7FFFFFFF", 2147483647, 2147483647},
+        {"&H80000000", 2147483648.0, -2147483648.0},           {"&HFFFFFFFF", 4294967295.0, -1},
+        {"&H100000000", Desb, Desb},                           {"&O40000000000", Desb, Desb},
+        {"&H 1F", 31, Conv},       {" &H1F ", 31, 31},         {"&H1FZ", 31, Conv},         {"&O19", 1, Conv},
+        {"&O8", 0, Conv},          {"&H", 0, Conv},            {"&HG", 0, Conv},            {"&", 0, Conv},
+        {"&X12", 0, Conv},         {"-&H10", 0, Conv},         {"&H-1", 0, Conv},           {"&H1.5", 1, Conv},
+    };
+    for (const Notacion& c : casos) {
+        SCOPED_TRACE('"' + c.texto + '"');
+        EXPECT_EQ(Mostrar(Leer([&] { return support::LeerNumero(c.texto); })), Mostrar(c.permisiva));
+        EXPECT_EQ(Mostrar(Leer([&] { return support::ConvertirNumero(c.texto); })), Mostrar(c.estricta));
+    }
+    // The sign rule is the scanner's own choice, apart from the form.
+    using support::FormaNumero;
+    using support::SignoEntero;
+    EXPECT_EQ(support::LeerNotacion(" &H FFFF", FormaNumero::Permisiva, SignoEntero::PalabraConSigno), -1);
+    EXPECT_EQ(support::LeerNotacion("&HFFFF", FormaNumero::Estricta, SignoEntero::Magnitud), 65535);
 }
 
 TEST(RedondearPar, HalvesGoToTheEvenNeighbour) {

@@ -19,8 +19,9 @@ public:
     Valor(const char* texto) : valor_(std::string(texto)) {}
     Valor(std::string texto) : valor_(std::move(texto)) {}
 
-    // Throws support::ErrorConversion for a text that is not a number, support::ErrorDesbordamiento for
-    // one too large for a double.
+    // A text is read by the strict conversion of the shared notation (support::ConvertirNumero): it throws
+    // support::ErrorConversion for a text that is not a number, support::ErrorDesbordamiento for one too
+    // large for a double or an "&H" / "&O" integer beyond 32 bits.
     double Numero() const;
     bool Verdad() const { return Numero() != 0; }
 
