@@ -267,5 +267,46 @@ TEST_F(InstalacionTest, InstalarOtraVezRehaceLosRecursosYNoTocaNadaMas) {
     EXPECT_FALSE(fs::exists(Sistema() / "A.TTF"));
 }
 
+// A platform that names no font folder (no home, no data folder): the paths would start at the file
+// system's root. Nothing is written or deleted anywhere, nothing is announced, and the face name still
+// resolves, to its substitute, as before the installation.
+TEST_F(InstalacionTest, SinCarpetaDeFuentesNadaSeInstalaYSeSigueConElRespaldo) {
+    struct GestorSinCarpeta : GestorObservado {
+        std::string CarpetaDeFuentes() const override { return {}; }
+    };
+    const Mundo& mundo = MundoDePrueba();
+    const std::string nombre = "ascuera-sin-carpeta-" + std::to_string(::getpid()) + ".ttf";
+    if (mundo.fuenteReal.empty()) {
+        Escribir(Origen() / nombre, "f");
+    } else {
+        fs::copy_file(mundo.fuenteReal, Origen() / nombre);
+    }
+    const std::string familia = mundo.familiaReal.empty() ? "F" : mundo.familiaReal;
+    const fs::path enLaRaiz[] = {fs::path("/") / nombre, "/fnt2491.fot", "/fnt2492.fot"};
+    bool yaEstaban[3];
+    for (int i = 0; i < 3; ++i) yaEstaban[i] = fs::exists(enLaRaiz[i]);
+    const std::string respaldo = platform::fonts::ResolveFaceFile(familia, false, false);
+
+    GestorSinCarpeta gestor;
+    gestor.Ruta = Ruta();
+    gestor.AñadirFuente(249, familia, nombre + "*" + nombre);
+    EXPECT_EQ(gestor.TomarDirSistema(), "/");
+    gestor.CargarFuentes();
+    for (int i = 0; i < 3; ++i) {
+        if (!yaEstaban[i] && fs::exists(enLaRaiz[i])) {
+            ADD_FAILURE() << enLaRaiz[i] << " was written";
+            fs::remove(enLaRaiz[i]);
+        }
+    }
+    EXPECT_EQ(gestor.anuncios, 0);
+    EXPECT_FALSE(fs::exists(Sistema()));
+    EXPECT_EQ(platform::fonts::ResolveFaceFile(familia, false, false), respaldo);
+    EXPECT_EQ(gestor.Fuente(249, 50).Name, familia);
+
+    gestor.BorrarFuentes();
+    EXPECT_EQ(gestor.anuncios, 0);
+    EXPECT_TRUE(fs::exists(Origen() / nombre));
+}
+
 } // namespace
 } // namespace prueba

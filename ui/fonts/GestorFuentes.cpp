@@ -111,12 +111,17 @@ std::string GestorFuentes::NombreFichero(std::size_t entrada, std::int16_t fiche
     return lista.substr(inicio, fin == std::string::npos ? std::string::npos : fin - inicio);
 }
 
-std::string GestorFuentes::TomarDirSistema() const {
+std::string GestorFuentes::CarpetaDeFuentes() const { return platform::fonts::UserFontFolder(); }
+
+std::optional<std::string> GestorFuentes::DirSistema() const {
     // No length limit: the folder is whatever the platform names, however deep the user's home lies.
-    std::string dir = platform::fonts::UserFontFolder();
-    if (dir.empty() || dir.back() != '/') dir += '/';
+    std::string dir = CarpetaDeFuentes();
+    if (dir.empty()) return std::nullopt;
+    if (dir.back() != '/') dir += '/';
     return dir;
 }
+
+std::string GestorFuentes::TomarDirSistema() const { return DirSistema().value_or("/"); }
 
 void GestorFuentes::ParaCadaFichero(
     const std::function<void(std::size_t, const EntradaFuente&, std::int16_t)>& paso) {
@@ -132,7 +137,9 @@ void GestorFuentes::ParaCadaFichero(
 
 void GestorFuentes::BorrarFicherosFot() {
     if (TablaFuentes.empty()) return;
-    const std::string dirSistema = TomarDirSistema();
+    const auto carpeta = DirSistema();
+    if (!carpeta) return;
+    const std::string& dirSistema = *carpeta;
     ParaCadaFichero([&](std::size_t, const EntradaFuente& entrada, std::int16_t j) {
         BorrarFichero(NombreFot(dirSistema, entrada.Id, j));
     });
@@ -141,7 +148,10 @@ void GestorFuentes::BorrarFicherosFot() {
 void GestorFuentes::CargarFuentes() {
     Saltando([&] {
         if (TablaFuentes.empty()) return;
-        const std::string dirSistema = TomarDirSistema();
+        // Without a font folder the paths would start at the file system's root: nothing is installed.
+        const auto carpeta = DirSistema();
+        if (!carpeta) return;
+        const std::string& dirSistema = *carpeta;
         BorrarFicherosFot();
         bool cambiado = false;
         ParaCadaFichero([&](std::size_t i, const EntradaFuente& entrada, std::int16_t j) {
@@ -161,7 +171,9 @@ void GestorFuentes::CargarFuentes() {
 void GestorFuentes::BorrarFuentes() {
     Saltando([&] {
         if (TablaFuentes.empty()) return;
-        const std::string dirSistema = TomarDirSistema();
+        const auto carpeta = DirSistema();
+        if (!carpeta) return;
+        const std::string& dirSistema = *carpeta;
         bool cambiado = false;
         ParaCadaFichero([&](std::size_t i, const EntradaFuente& entrada, std::int16_t j) {
             const std::string fot = NombreFot(dirSistema, entrada.Id, j);

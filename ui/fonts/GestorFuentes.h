@@ -38,11 +38,13 @@ public:
     std::uint8_t NumFuentes() const { return static_cast<std::uint8_t>(TablaFuentes.size()); }
     std::string NombreFuente(std::int16_t idF) const;
 
-    // Every failing file or font step is skipped; neither reports an error.
+    // Every failing file or font step is skipped; neither reports an error. Where the platform names no
+    // font folder, neither touches a file nor announces anything: the faces keep their substitutes.
     void CargarFuentes();
     void BorrarFuentes();
 
-    // The platform's font folder, always ending with '/'.
+    // The platform's font folder, always ending with '/'; "/" alone where the platform names none, a
+    // folder that installation and removal then leave alone.
     std::string TomarDirSistema() const;
 
     // For an Id that is not in the table: a fresh font object, and no device or window font is touched.
@@ -67,6 +69,7 @@ protected:
     std::string NombreFichero(std::size_t entrada, std::int16_t fichero) const; // positions from 1
 
     // Seams of the platform that tests observe or replace.
+    virtual std::string CarpetaDeFuentes() const; // empty where the platform names none
     virtual void AnunciarCambio();
     virtual platform::DeviceContext ContextoEscritorio();
     virtual std::int32_t MedirMuestra(const platform::DeviceContext& dc, std::string_view muestra);
@@ -74,6 +77,7 @@ protected:
     float factorTamaño_ = 0;
 
 private:
+    std::optional<std::string> DirSistema() const; // nothing where the platform names no folder
     void BorrarFicherosFot();
     // Every file position j of every entry whose file list is not empty, in table order; a step that
     // fails for an entry skips the rest of that entry.
