@@ -21,6 +21,10 @@ bool Inside(const PictureBox& child, float x, float y) {
            x < static_cast<float>(child.Left()) + static_cast<float>(child.Width()) &&
            y < static_cast<float>(child.Top()) + static_cast<float>(child.Height());
 }
+
+bool InsideClient(const Form& form, float x, float y) {
+    return x >= 0 && y >= 0 && x < static_cast<float>(form.ScaleWidth()) && y < static_cast<float>(form.ScaleHeight());
+}
 } // namespace
 
 Application::Application(Host& host) : host_(host), screen_(host) {
@@ -93,6 +97,7 @@ void Application::RegisterForm(Form* form) {
 void Application::UnregisterForm(Form* form) {
     std::erase(forms_, form);
     std::erase(modal_, form);
+    if (hovered_ == form) hovered_ = nullptr;
     if (capturedForm_ == form) {
         capturedForm_ = nullptr;
         captured_ = nullptr;
@@ -114,7 +119,11 @@ void Application::RegisterTimer(Timer* timer) {
 
 void Application::UnregisterTimer(Timer* timer) { std::erase(timers_, timer); }
 
-void Application::PushModal(Form* form) { modal_.push_back(form); }
+void Application::PushModal(Form* form) {
+    modal_.push_back(form);
+    // The windows behind it take no input now: whatever the pointer lit there goes out.
+    if (hovered_ && hovered_ != form) Hover(nullptr);
+}
 
 void Application::PopModal(Form* form) {
     auto it = std::find(modal_.rbegin(), modal_.rend(), form);
@@ -123,6 +132,20 @@ void Application::PopModal(Form* form) {
 
 void Application::ForgetSurface(PictureBox* surface) {
     if (captured_ == surface) captured_ = nullptr;
+}
+
+void Application::PointerGone(Form* form) {
+    if (hovered_ == form) Hover(nullptr);
+}
+
+void Application::Hover(Form* form) {
+    if (hovered_ == form) return;
+    Form* left = hovered_;
+    hovered_ = form;
+    if (!left) return;
+    // A copy: a handler may destroy the form.
+    Event<> handlers = left->MouseLeave;
+    handlers.Raise();
 }
 
 void Application::PresentDirty() {
@@ -184,6 +207,9 @@ void Application::Dispatch(const HostEvent& event) {
         form->Refresh();
         form->Invalidate();
         return;
+    case HostEvent::Kind::MouseLeave:
+        if (hovered_ == form && capturedForm_ != form) Hover(nullptr);
+        return;
     default:
         break;
     }
@@ -191,18 +217,15 @@ void Application::Dispatch(const HostEvent& event) {
     // Pointer input. The capture is settled before any handler runs, because a handler may open a modal
     // window and run a nested loop in which the rest of this gesture arrives.
     const bool capturing = capturedForm_ == form;
-    PictureBox* target = nullptr;
-    if (capturing) {
-        target = captured_;
-    } else {
-        const auto& children = form->Children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            if ((*it)->Visible() && Inside(**it, event.x, event.y)) {
-                target = *it;
-                break;
-            }
+    PictureBox* under = nullptr;
+    const auto& children = form->Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if ((*it)->Visible() && Inside(**it, event.x, event.y)) {
+            under = *it;
+            break;
         }
     }
+    PictureBox* target = capturing ? captured_ : under;
 
     auto releaseCapture = [&] {
         if (capturedForm_ && capturedForm_->Loaded()) host_.CaptureMouse(capturedForm_->Window(), false);
@@ -214,7 +237,7 @@ void Application::Dispatch(const HostEvent& event) {
     const MouseEvent* raise = nullptr;
     switch (event.kind) {
     case HostEvent::Kind::MouseDown:
-        if (blocked) return;
+        if (blocked) break;
         if (!capturing) {
             if (capturedForm_) releaseCapture(); // a gesture left behind in another window
             capturedForm_ = form;
@@ -229,12 +252,12 @@ void Application::Dispatch(const HostEvent& event) {
             held_ = static_cast<std::int16_t>(held_ & ~event.button);
             if (held_ == 0) releaseCapture();
         }
-        if (blocked) return;
+        if (blocked) break;
         raise = target ? &target->MouseUp : &form->MouseUp;
         break;
     case HostEvent::Kind::MouseMove:
         if (capturing && event.button == 0) releaseCapture(); // the release was lost somewhere
-        if (blocked) return;
+        if (blocked) break;
         raise = target ? &target->MouseMove : &form->MouseMove;
         break;
     default:
@@ -246,9 +269,21 @@ void Application::Dispatch(const HostEvent& event) {
         x -= static_cast<float>(target->Left());
         y -= static_cast<float>(target->Top());
     }
-    // A copy of the event: the handler may destroy the form or surface that owns it.
-    MouseEvent handlers = *raise;
-    handlers.Raise(event.button, event.shift, x, y);
+    // A copy of the event: the handler, or a handler of the leave below, may destroy the form or surface
+    // that owns it.
+    MouseEvent handlers = raise ? *raise : MouseEvent{};
+    // Where the pointer is now, also for input that a modal window drops, settled before the event is
+    // raised. While a button is held the gesture keeps the pointer where its press was; the event that
+    // ends it still belongs to it, so the pointer is settled after that one (a release over a surface that
+    // covers a button of the form must not leave that button lit).
+    Form* over = !blocked && !under && InsideClient(*form, event.x, event.y) ? form : nullptr;
+    const bool endsGesture = capturing && !capturedForm_;
+    if (!capturing) Hover(over);
+    if (raise) handlers.Raise(event.button, event.shift, x, y);
+    if (endsGesture && !capturedForm_) {
+        const bool stays = std::find(forms_.begin(), forms_.end(), form) != forms_.end() && form->Loaded();
+        Hover(stays ? over : nullptr);
+    }
 }
 
 } // namespace platform

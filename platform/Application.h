@@ -60,9 +60,14 @@ public:
     void PopModal(Form* form);
     void PresentDirty();
     void ForgetSurface(PictureBox* surface); // a destroyed surface loses the pointer capture
+    // The pointer is no longer over the form whatever the host reports (the form is unloading).
+    void PointerGone(Form* form);
 
 private:
     void Dispatch(const HostEvent& event);
+    // The pointer is now over this form's own client area, or over none (nullptr); the form it was over
+    // before hears MouseLeave.
+    void Hover(Form* form);
     std::optional<std::uint64_t> NextTimerDue() const;
     void FireDueTimers();
 
@@ -75,6 +80,7 @@ private:
     PictureBox* captured_ = nullptr;
     Form* capturedForm_ = nullptr;
     std::int16_t held_ = 0; // buttons held during the capture
+    Form* hovered_ = nullptr; // the form whose own client area the pointer was last seen over
 };
 
 } // namespace platform

@@ -199,6 +199,8 @@ void Form::Unload() {
     unloading_ = false;
     if (window_ == 0) return;
     Application::Current().ReleaseCapture(this);
+    Application::Current().PointerGone(this);
+    if (!*alive || window_ == 0) return;
     Application::Current().GetHost().DestroyWindow(window_);
     window_ = 0;
     visible_ = false;

@@ -83,6 +83,10 @@ public:
     MouseEvent MouseDown;
     MouseEvent MouseMove;
     MouseEvent MouseUp;
+    // The pointer is no longer over the form's own client area, after a move there: it went onto a child
+    // surface, into another window or off the window, a modal window took the input, or the form unloads.
+    // Not raised while a pointer button is held (the form keeps the pointer then).
+    Event<> MouseLeave;
 
     // Used by the forms layer itself.
     void AddChild(PictureBox* child);

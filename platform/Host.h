@@ -24,7 +24,8 @@ struct WindowSpec {
 };
 
 struct HostEvent {
-    enum class Kind { MouseDown, MouseUp, MouseMove, CloseRequest, Expose };
+    // MouseLeave: the pointer left the window's client area (a host that cannot tell sends none).
+    enum class Kind { MouseDown, MouseUp, MouseMove, CloseRequest, Expose, MouseLeave };
     Kind kind = Kind::MouseMove;
     WindowId window = 0;
     std::int16_t button = 0; // MouseDown/MouseUp: the button that changed (1 left, 2 right, 4 middle);

@@ -366,6 +366,10 @@ private:
                 out.kind = HostEvent::Kind::Expose;
                 return out;
             }
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+                out.kind = HostEvent::Kind::MouseLeave;
+                return out;
+            }
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 // SDL drops the window surface, and what was presented with it, on every size change.
                 out.kind = HostEvent::Kind::Expose;

@@ -24,7 +24,7 @@ struct DefBoton {
     std::int32_t mx, my; // a window point that only this button paints
 };
 
-enum class Tipo { Mover, Abajo, Arriba, Reinicio, Hacer };
+enum class Tipo { Mover, Abajo, Arriba, Salida, Reinicio, Hacer };
 
 struct Paso {
     Tipo tipo;
@@ -207,6 +207,21 @@ std::vector<Escenario> Escenarios() {
              {Tipo::Mover, 0, kZonaX + 99, kZonaY + 59, "R", 1, C, "Mover(1)"},
              {Tipo::Mover, 0, 250, 150, "N", 0, D, "PerderFoco"},
          }},
+        // The pointer leaves the window: the set lets go as a move off the buttons would, but not while a
+        // button is held.
+        {"salida_de_la_ventana",
+         {kUno, kDosDoble},
+         {},
+         {
+             {Tipo::Mover, 0, 30, 25, "R-", 1, C, "Mover(1)"},
+             {Tipo::Salida, 0, 0, 0, "N-", 0, D, "PerderFoco"},
+             {Tipo::Salida, 0, 0, 0, "--", 0, D, ""},
+             {Tipo::Mover, 0, 80, 25, "-R", 2, C, "Mover(2)", "00", 0},
+             {Tipo::Abajo, 1, 80, 25, "-H", 2, C, "Abajo(2)", "00", 2},
+             {Tipo::Salida, 0, 0, 0, "--", 2, C, "", "00", 2},
+             {Tipo::Arriba, 1, 80, 25, "-H", 2, C, "Arriba(2)", "01", 0},
+             {Tipo::Salida, 0, 0, 0, "-H", 0, D, "PerderFoco", "01", 0}, // toggled on: still the pressed face
+         }},
         {"apagado",
          {kUno},
          [](MultiBoton2& m) { m.Activo = false; },
@@ -266,6 +281,7 @@ TEST_P(Puntero, SecuenciaDeEventos) {
         case Tipo::Mover: Enviar(platform::HostEvent::Kind::MouseMove, p.boton, p.x, p.y); break;
         case Tipo::Abajo: Enviar(platform::HostEvent::Kind::MouseDown, p.boton, p.x, p.y); break;
         case Tipo::Arriba: Enviar(platform::HostEvent::Kind::MouseUp, p.boton, p.x, p.y); break;
+        case Tipo::Salida: Enviar(platform::HostEvent::Kind::MouseLeave, 0, 0, 0); break;
         case Tipo::Reinicio: EXPECT_EQ(mb.ActuarControl(-999, -999, false), 0); break;
         case Tipo::Hacer: p.hacer(mb); break;
         }
@@ -420,3 +436,41 @@ TEST_F(PunteroSuelto, PoligonosYSusErrores) {
 }
 
 } // namespace
+
+// A child surface that covers part of a button hides the moves over it from the host window: the set lets
+// go when the pointer goes onto it, whether it goes there moving or at the release of a press.
+TEST_F(PunteroSuelto, UnaSuperficieEncimaDelBotonLoApaga) {
+    platform::PictureBox encima(form);
+    encima.Move(kZonaX + 30, 0, 200, 200); // over the right part of button 1 (window x 10..50)
+    mb.Inicializar(form, kZonaX, kZonaY, mesa::ImagenCodificada(400, 60), "0123");
+    mb.AñadirBoton(0, 0, 40, 30, true, false);
+    int perdidas = 0, arribas = 0;
+    auto s1 = mb.PerderFoco.Subscribe([&] { ++perdidas; });
+    auto s2 = mb.BotonArriba.Subscribe([&](std::int16_t) { ++arribas; });
+    auto enviar = [&](platform::HostEvent::Kind k, std::int16_t b, float x, float y) {
+        host.PushEvent({k, form.Window(), b, 0, x, y});
+        app.DoEvents();
+    };
+    auto cara = [&] { return mesa::Origen(Pixel(kZonaX + 10, kZonaY + 10)).first - 10; }; // face column
+    using K = platform::HostEvent::Kind;
+
+    enviar(K::MouseMove, 0, kZonaX + 10, kZonaY + 10);
+    ASSERT_EQ(cara(), kAnchoCara);
+    EXPECT_EQ(host.Pointer(), PointerShape::Custom);
+    enviar(K::MouseMove, 0, kZonaX + 35, kZonaY + 10); // onto the surface, still inside the button's rectangle
+    EXPECT_EQ(cara(), 0);
+    EXPECT_EQ(host.Pointer(), PointerShape::Default);
+    EXPECT_EQ(MultiBoton2Acceso::Foco(mb), 0);
+    EXPECT_EQ(perdidas, 1);
+
+    // Pressed, dragged onto the surface and released there: the release is the window's, over the button's
+    // rectangle, and still the button ends in its normal face with the default pointer.
+    enviar(K::MouseMove, 0, kZonaX + 10, kZonaY + 10);
+    enviar(K::MouseDown, 1, kZonaX + 10, kZonaY + 10);
+    enviar(K::MouseMove, 1, kZonaX + 35, kZonaY + 10);
+    enviar(K::MouseUp, 1, kZonaX + 35, kZonaY + 10);
+    EXPECT_EQ(arribas, 1);
+    EXPECT_EQ(cara(), 0);
+    EXPECT_EQ(host.Pointer(), PointerShape::Default);
+    EXPECT_EQ(perdidas, 2);
+}

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Partida.h"
+#include "game/Imagenes.h"
 
 namespace {
 const std::vector<std::string> TableroBuho = {
@@ -79,6 +80,43 @@ TEST(Minas, ElBotonDeSalidaCierraLaVentanaYParaElReloj) {
     p.app.DoEvents();
     EXPECT_FALSE(p.minas->Loaded());
     EXPECT_FALSE(p.minas->Timer1Activo());
+}
+
+// The exit button, lit by the pointer, goes back to its normal face and the default pointer when the
+// pointer moves straight onto the board, which covers part of the button and hides the move from the
+// window; the player sees the presented frame.
+TEST(Minas, ElBotonDeSalidaSeApagaAlPasarAlTablero) {
+    Partida p;
+    p.Empezar();
+    p.app.DoEvents();
+    const auto ventana = p.minas->Window();
+    const auto& sup = p.minas->Superficie();
+    ASSERT_GT(sup.Left(), 57);
+    ASSERT_LT(sup.Left(), 112); // the board covers the button's right part
+    const platform::PicturePtr salir = ImagenDelJuego("SALIR");
+    // Which face the frame shows over the button's uncovered part: 0, 1, or -1 for neither.
+    auto cara = [&] {
+        const platform::Bitmap* cuadro = p.host.LastFrame(ventana);
+        for (int c : {0, 1}) {
+            bool igual = true;
+            for (int y = 5; y < 5 + 83 && igual; ++y)
+                for (int x = 0; x < sup.Left() && igual; ++x)
+                    igual = cuadro->Pixel(x, y) == salir->bitmap->Pixel(c * 114 + x, y - 5);
+            if (igual) return c;
+        }
+        return -1;
+    };
+    ASSERT_EQ(cara(), 0);
+    p.host.PushEvent({platform::HostEvent::Kind::MouseMove, ventana, 0, 0, 57.0f, 47.0f});
+    p.app.DoEvents();
+    EXPECT_EQ(cara(), 1);
+    EXPECT_EQ(p.host.Pointer(), platform::PointerShape::Custom);
+    const float sobreTablero = static_cast<float>(sup.Left() + 5);
+    p.host.PushEvent({platform::HostEvent::Kind::MouseMove, ventana, 0, 0, sobreTablero, 47.0f});
+    p.app.DoEvents();
+    EXPECT_EQ(cara(), 0);
+    EXPECT_EQ(p.host.Pointer(), platform::PointerShape::Default);
+    EXPECT_TRUE(p.minas->Loaded());
 }
 
 TEST(Minas, LaPerdidaAbreTodoYMuestraElTexto) {

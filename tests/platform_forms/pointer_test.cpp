@@ -146,3 +146,79 @@ TEST_F(Pointer, SurfaceDestroyedDuringItsCapture) {
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), (Seen{"lower", "down", 1, 20, 10}));
 }
+
+// The form hears that the pointer left its own client area, wherever it went, once; never while a button
+// is held, and a gesture that ends elsewhere is left by its release.
+TEST_F(Pointer, LeavingTheFormsOwnAreaIsHeardOnceWhereverThePointerGoes) {
+    Form other;
+    other.SetOuterSize(100, 100);
+    other.Show();
+    Subscription leave = form.MouseLeave.Subscribe([this] { seen.push_back({"form", "leave", 0, 0, 0}); });
+    auto to = [this](HostEvent::Kind kind, WindowId w, float x, float y, std::int16_t b) {
+        host.PushEvent({kind, w, b, 0, x, y});
+        app.DoEvents();
+    };
+    const WindowId f = form.Window(), o = other.Window();
+    struct Step {
+        HostEvent::Kind kind;
+        WindowId window;
+        float x, y;
+        std::int16_t button;
+        const char* heard; // what the form heard: "leave", "move"... in order
+    };
+    using K = HostEvent::Kind;
+    const Step steps[] = {
+        {K::MouseMove, f, 50, 50, 0, "move"},
+        {K::MouseMove, f, 120, 110, 0, "leave"},    // onto a surface
+        {K::MouseMove, f, 130, 110, 0, ""},
+        {K::MouseMove, f, 50, 50, 0, "move"},
+        {K::MouseMove, o, 50, 50, 0, "leave"},      // into another window
+        {K::MouseMove, f, 50, 50, 0, "move"},
+        {K::MouseLeave, f, 0, 0, 0, "leave"},       // off the window, as the host reports it
+        {K::MouseLeave, f, 0, 0, 0, ""},
+        {K::MouseMove, f, 50, 50, 0, "move"},
+        {K::MouseMove, f, -1, 50, 0, "leave move"}, // beyond the client area
+        {K::MouseMove, f, 50, 50, 0, "move"},
+        {K::MouseDown, f, 50, 50, 1, "down"},
+        {K::MouseMove, f, 120, 110, 1, "move"},     // dragged: the form keeps the pointer
+        {K::MouseLeave, f, 0, 0, 1, ""},
+        {K::MouseUp, f, 120, 110, 1, "up leave"},   // released over the surface: left after the release
+        {K::MouseMove, f, 50, 50, 0, "move"},
+        {K::MouseDown, f, 120, 110, 1, "leave"},    // a press on the surface
+        {K::MouseUp, f, 50, 50, 1, ""},             // released on the form (the surface hears it): over it again
+        {K::MouseMove, f, 120, 110, 0, "leave"},
+    };
+    int n = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE("step " + std::to_string(++n));
+        seen.clear();
+        to(s.kind, s.window, s.x, s.y, s.button);
+        std::string heard;
+        for (const Seen& e : seen)
+            if (e.who == "form") heard += (heard.empty() ? "" : " ") + e.what;
+        EXPECT_EQ(heard, s.heard);
+    }
+}
+
+// A modal window takes the input: the form behind it lets the pointer go; and a form unloading while the
+// pointer is over it hears it leave, before its window goes.
+TEST_F(Pointer, AModalWindowAndUnloadingEndTheHover) {
+    int leaves = 0;
+    Subscription leave = form.MouseLeave.Subscribe([&] {
+        ++leaves;
+        EXPECT_TRUE(form.Loaded());
+    });
+    Send(HostEvent::Kind::MouseMove, 50, 50, 0);
+    Form modal;
+    modal.SetOuterSize(100, 100);
+    Subscription opened = modal.LoadEvent.Subscribe([&] {
+        host.PushEvent({HostEvent::Kind::MouseMove, form.Window(), 0, 0, 60, 60}); // dropped: no hover
+        host.PushEvent({HostEvent::Kind::CloseRequest, modal.Window(), 0, 0, 0, 0});
+    });
+    modal.ShowModal(form);
+    EXPECT_EQ(leaves, 1);
+    Send(HostEvent::Kind::MouseMove, 50, 50, 0);
+    EXPECT_EQ(leaves, 1);
+    form.Unload();
+    EXPECT_EQ(leaves, 2);
+}

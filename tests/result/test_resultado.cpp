@@ -2,6 +2,8 @@
 // only way out of its modal show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/Application.h"
 #include "platform/HeadlessHost.h"
 #include "tests/apoyo/Apoyo.h"
@@ -62,4 +64,19 @@ TEST_F(Resultado, SoloElBotonCierraLaVentanaModal) {
     EXPECT_FALSE(r.Loaded());
     EXPECT_GE(host.Now(), 210u);
     EXPECT_TRUE(principal.Loaded());
+}
+
+// The close button lit under the pointer closes the window at its press: the pointer, now over the main
+// window, is the default one again, not the button's hand.
+TEST_F(Resultado, AlCerrarConElBotonElPunteroVuelveASerElNormal) {
+    frmScore r(principal);
+    r.Load();
+    const auto w = r.Window();
+    host.ScheduleEvent(100, Puntero(HostEvent::Kind::MouseMove, 0, 473, 112, w));
+    host.ScheduleEvent(110, Puntero(HostEvent::Kind::MouseDown, 1, 473, 112, w));
+    r.ShowModal(principal);
+    ASSERT_FALSE(r.Loaded());
+    const auto& formas = host.PointerHistory();
+    EXPECT_NE(std::find(formas.begin(), formas.end(), platform::PointerShape::Custom), formas.end());
+    EXPECT_EQ(host.Pointer(), platform::PointerShape::Default);
 }

@@ -27,6 +27,7 @@ void MultiBoton2::Inicializar(platform::Form& pFrm, std::int32_t pIzquierda, std
         [this](std::int16_t b, std::int16_t s, float x, float y) { Frm_MouseMove(b, s, x, y); });
     suscripcionArriba_ = pFrm.MouseUp.Subscribe(
         [this](std::int16_t b, std::int16_t s, float x, float y) { Frm_MouseUp(b, s, x, y); });
+    suscripcionSalida_ = pFrm.MouseLeave.Subscribe([this] { Frm_MouseLeave(); });
 
     PintarCompleto = false;
     SoloUnoPulsado = false;

@@ -80,6 +80,7 @@ public:
     void Frm_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
     void Frm_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y);
     void Frm_MouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y);
+    void Frm_MouseLeave();
 
     const platform::PicturePtr& Cursor() const { return ImagenCursor; }
     void Cursor(platform::PicturePtr p) { ImagenCursor = std::move(p); }
@@ -129,6 +130,7 @@ private:
     DatosBoton& Boton(std::int32_t k);
     const DatosBoton& Boton(std::int32_t k) const;
     void OlvidarPuntero();
+    void SoltarFoco();
 
     std::vector<DatosBoton> Botones = std::vector<DatosBoton>(1); // slot k at index k - 1
     std::uint8_t NumBotones_ = 0;
@@ -147,7 +149,7 @@ private:
     bool HayClipping = false;
     std::int32_t TamClipX = 0, TamClipY = 0, OrigenClipX = 0, OrigenClipY = 0;
 
-    platform::Subscription suscripcionAbajo_, suscripcionMover_, suscripcionArriba_;
+    platform::Subscription suscripcionAbajo_, suscripcionMover_, suscripcionArriba_, suscripcionSalida_;
     const platform::Form* suscrito_ = nullptr; // the window the subscriptions were made on
     // Cleared by the destructor: an event handler may destroy the set while its raise is running.
     std::shared_ptr<bool> vivo_ = std::make_shared<bool>(true);

@@ -76,13 +76,7 @@ std::int16_t MultiBoton2::ActuarControl(std::int32_t X, std::int32_t Y, bool Acc
                 PulsadoDoble = 0;
             }
         }
-        if (r != Foco) {
-            DatosBoton& f = Boton(Foco);
-            if (f.EstadoVisual != EstadoVisual::EstadoDesactivado) f.EstadoVisual = EstadoVisual::EstadoNormal;
-            PintarBoton(Foco);
-            Foco = 0;
-            PunteroNormal();
-        }
+        if (r != Foco) SoltarFoco();
     }
 
     if (r == 0) return 0;
@@ -117,6 +111,15 @@ std::int16_t MultiBoton2::ActuarControl(std::int32_t X, std::int32_t Y, bool Acc
     return r;
 }
 
+// The button that holds the pointer lets it go: its normal face (unless disabled), the default pointer.
+void MultiBoton2::SoltarFoco() {
+    DatosBoton& f = Boton(Foco);
+    if (f.EstadoVisual != EstadoVisual::EstadoDesactivado) f.EstadoVisual = EstadoVisual::EstadoNormal;
+    PintarBoton(Foco);
+    Foco = 0;
+    PunteroNormal();
+}
+
 // After a raise only the named field updates may follow, and only while the set still exists: a handler
 // may close the host window and destroy the set with it.
 
@@ -146,4 +149,16 @@ void MultiBoton2::Frm_MouseUp(std::int16_t Button, std::int16_t /*Shift*/, float
     if (r > 0 && r == UltimoAbajo) BotonArriba.Raise(r);
     if (!*vivo) return;
     UltimoAbajo = 0;
+}
+
+// The host window no longer sees the pointer (it went onto a child surface, into another window or off
+// the window, or the window is closing), so no move off the button will ever come: the set lets go as
+// such a move would.
+void MultiBoton2::Frm_MouseLeave() {
+    if (!Activo || NumBotones_ == 0) return;
+    if (Foco != 0) SoltarFoco();
+    const auto vivo = vivo_;
+    if (EnBoton) PerderFoco.Raise();
+    if (!*vivo) return;
+    EnBoton = false;
 }
