@@ -151,6 +151,8 @@ public:
         if (!w) return;
         w->spec.owner = owner;
         if (o) SDL_SetWindowModalFor(w->window, o->window);
+        SDL_SetWindowTitle(w->window, DesktopTitle(w->spec));
+        MarkX11Dialog(w->window);
     }
 
     void SetIcon(WindowId id, const Bitmap& argb) override {
@@ -163,7 +165,7 @@ public:
     void SetCaption(WindowId id, const std::string& caption) override {
         if (Window* w = Find(id)) {
             w->spec.caption = caption;
-            SDL_SetWindowTitle(w->window, caption.c_str());
+            SDL_SetWindowTitle(w->window, DesktopTitle(w->spec));
         }
     }
 
@@ -342,12 +344,19 @@ private:
         Uint32 flags = SDL_WINDOW_HIDDEN;
         if (spec.borderless) flags |= SDL_WINDOW_BORDERLESS;
         int pos = spec.borderless ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED;
-        SDL_Window* window = SDL_CreateWindow(spec.caption.c_str(), pos, pos, std::max(1, size.width),
+        SDL_Window* window = SDL_CreateWindow(DesktopTitle(spec), pos, pos, std::max(1, size.width),
                                               std::max(1, size.height), flags);
         if (window && spec.owner) {
             if (Window* owner = Find(spec.owner)) SDL_SetWindowModalFor(window, owner->window);
+            MarkX11Dialog(window);
         }
         return window;
+    }
+
+    // A modal window is a dialog of its owner, listed nowhere by itself; one without a border has no
+    // title bar either, so its caption is shown nowhere, not even by a list of every window.
+    static const char* DesktopTitle(const WindowSpec& spec) {
+        return spec.owner && spec.borderless ? "" : spec.caption.c_str();
     }
 
     std::optional<HostEvent> Translate(const SDL_Event& e) {

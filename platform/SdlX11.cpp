@@ -23,6 +23,7 @@ struct Xlib {
     decltype(&XSendEvent) sendEvent = nullptr;
     decltype(&XSync) sync = nullptr;
     decltype(&XFree) free = nullptr;
+    decltype(&XChangeProperty) changeProperty = nullptr;
     void* handle = nullptr;
     bool ok = false;
 
@@ -34,6 +35,7 @@ struct Xlib {
         sendEvent = reinterpret_cast<decltype(sendEvent)>(dlsym(handle, "XSendEvent"));
         sync = reinterpret_cast<decltype(sync)>(dlsym(handle, "XSync"));
         free = reinterpret_cast<decltype(free)>(dlsym(handle, "XFree"));
+        changeProperty = reinterpret_cast<decltype(changeProperty)>(dlsym(handle, "XChangeProperty"));
         ok = internAtom && getWindowProperty && sendEvent && sync && free;
     }
     ~Xlib() {
@@ -110,9 +112,30 @@ bool EstimateX11Frame(SDL_Window* window, FrameExtents& frame) {
     return false;
 }
 
+void MarkX11Dialog(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Xlib x;
+    if (!x.ok || !x.changeProperty) return;
+    Display* d = info.info.x11.display;
+    ::Window w = info.info.x11.window;
+    // Before the window is mapped its own properties are what the window manager reads; SDL's transient
+    // hint names the owner. SDL wrote a normal type and an empty state at creation: both are replaced.
+    Atom type = x.internAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    x.changeProperty(d, w, x.internAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                     reinterpret_cast<const unsigned char*>(&type), 1);
+    Atom state[] = {x.internAtom(d, "_NET_WM_STATE_MODAL", False), x.internAtom(d, "_NET_WM_STATE_SKIP_TASKBAR", False),
+                    x.internAtom(d, "_NET_WM_STATE_SKIP_PAGER", False)};
+    x.changeProperty(d, w, x.internAtom(d, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+                     reinterpret_cast<const unsigned char*>(state), 3);
+    x.sync(d, False);
+}
+
 #else
 
 bool EstimateX11Frame(SDL_Window*, FrameExtents&) { return false; }
+void MarkX11Dialog(SDL_Window*) {}
 
 #endif
 

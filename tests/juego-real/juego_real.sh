@@ -8,7 +8,7 @@
 set -u
 modo=$1
 programa=$2
-for herramienta in xdotool xwininfo /usr/bin/import /usr/bin/convert; do
+for herramienta in xdotool xwininfo xprop /usr/bin/import /usr/bin/convert; do
     command -v "$herramienta" >/dev/null || { echo "SKIP: $herramienta is not installed"; exit 77; }
 done
 
@@ -58,6 +58,14 @@ vivo() { # the program has not ended (a zombie has ended)
     [ -e "/proc/$apid" ] && [ "$(awk '{print $3}' "/proc/$apid/stat" 2>/dev/null)" != "Z" ]
 }
 clic() { xdotool mousemove "$1" "$2" click 1; }
+# The result window, which has no title: the shown window of the program that is transient for the main one.
+dialogo() {
+    local id duena
+    duena=$(printf '0x%x' "$ventana")
+    for id in $(xdotool search --all --onlyvisible --pid "$apid" 2>/dev/null); do
+        xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -q "window id # $duena\$" && { echo "$id"; return; }
+    done
+}
 
 # The board: grid corner, last grid lines and the surface's untouched last pixel column, in place.
 tablero=""
@@ -107,11 +115,11 @@ else
         for c in $(seq 1 12); do
             clic $((tx + (c - 1) * 51 + 26)) $((ty + (f - 1) * 51 + 26))
             sleep 0.12
-            resultado=$(xdotool search --name '^Form1$' 2>/dev/null | head -1)
+            resultado=$(dialogo)
             [ -n "$resultado" ] && break 2
         done
     done
-    [ -n "$resultado" ] || resultado=$(timeout 5 xdotool search --sync --name '^Form1$' | head -1)
+    for _ in $(seq 50); do [ -n "$resultado" ] && break; sleep 0.1; resultado=$(dialogo); done
     [ -n "$resultado" ] || fallo "no result window after clicking every plot"
     sleep 0.3
     read -r rx ry ra rh < <(geometria "$resultado")
@@ -126,8 +134,8 @@ else
     xdotool mousemove $((rx + 464 + 9)) $((ry + 96 + 16))
     sleep 0.1
     clic $((rx + 464 + 9)) $((ry + 96 + 16))
-    for _ in $(seq 50); do xdotool search --name '^Form1$' >/dev/null 2>&1 || break; sleep 0.02; done
-    xdotool search --name '^Form1$' >/dev/null 2>&1 && fallo "the close button did not close the result window"
+    for _ in $(seq 50); do [ -z "$(dialogo)" ] && break; sleep 0.02; done
+    [ -z "$(dialogo)" ] || fallo "the close button did not close the result window"
     vivo || fallo "the program ended with the result window"
     echo "the close button closes the result window"
 fi

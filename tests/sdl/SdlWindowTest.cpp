@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -85,6 +87,42 @@ XPlace Locate(const std::string& caption) {
     XPlace place;
     std::istringstream ids(Output("xdotool search --sync --name '^" + caption + "$'"));
     ids >> place.id;
+    std::string info = Output("xwininfo -id " + place.id);
+    auto field = [&](const std::string& name) {
+        auto at = info.find(name);
+        return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + name.size());
+    };
+    place.x = field("Absolute upper-left X:");
+    place.y = field("Absolute upper-left Y:");
+    return place;
+}
+
+// What `xprop -id` says of one property of a window, the text after its name.
+std::string Property(const std::string& id, const std::string& name) {
+    std::string line = Output("xprop -id " + id + " " + name);
+    if (auto at = line.find(name); at != std::string::npos) line.erase(0, at + name.size());
+    while (!line.empty() && (line.back() == '\n' || line.back() == ' ')) line.pop_back();
+    return line;
+}
+
+// The modal window of this process, found by its transient hint naming another shown window of this
+// process: it has no title to be found by.
+XPlace LocateDialog() {
+    XPlace place;
+    for (int attempt = 0; attempt < 50 && place.id.empty(); ++attempt) {
+        std::istringstream list(Output("xdotool search --all --onlyvisible --pid " + std::to_string(getpid()) + " 2>/dev/null"));
+        std::vector<unsigned long> ids;
+        for (std::string id; list >> id;) ids.push_back(std::stoul(id));
+        for (unsigned long id : ids) {
+            const std::string hint = Property(std::to_string(id), "WM_TRANSIENT_FOR");
+            const auto at = hint.find("window id # ");
+            if (at == std::string::npos) continue;
+            const unsigned long owner = std::stoul(hint.substr(at + 12), nullptr, 16);
+            if (std::find(ids.begin(), ids.end(), owner) != ids.end()) place.id = std::to_string(id);
+        }
+        if (place.id.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (place.id.empty()) return place;
     std::string info = Output("xwininfo -id " + place.id);
     auto field = [&](const std::string& name) {
         auto at = info.find(name);
@@ -283,7 +321,7 @@ TEST_F(SdlWindow, AWindowClosedByAPressDoesNotSwallowTheNextPress) {
     host->Present(closing, Bitmap(200, 100, 0x00FF00));
     host->ShowWindow(closing, true);
     Settle();
-    XPlace top = Locate(spec.caption);
+    XPlace top = LocateDialog();
     XPlace below = Locate(mainCaption);
     ASSERT_FALSE(top.id.empty());
     ASSERT_FALSE(below.id.empty());
@@ -327,7 +365,8 @@ TEST_F(SdlWindow, ABorderlessWindowOpensCentredWithItsWholeSizeAsClientArea) {
     EXPECT_EQ(host->ClientSize(id), (Size{590, 307}));
     Size screen = host->ScreenSize();
     EXPECT_EQ(screen, (Size{1024, 768}));
-    XPlace place = Locate(spec.caption);
+    XPlace place = LocateDialog();
+    ASSERT_FALSE(place.id.empty());
     EXPECT_EQ(place.x, (screen.width - 590) / 2);
     EXPECT_EQ(place.y, (screen.height - 307) / 2);
     Screenshot shot = TakeScreenshot();
@@ -485,6 +524,58 @@ TEST_F(SdlWindow, AWindowMadeWhileTheWindowManagerStartsKnowsItsFrameBeforeItIsS
     ASSERT_EQ(frame.size(), 4u);
     EXPECT_EQ(client.width + frame[0] + frame[1], 800);
     EXPECT_EQ(client.height + frame[2] + frame[3], 600);
+}
+
+// A modal window is a dialog of its owner that no list of the desktop shows by its caption: of the dialog
+// type, transient for the owner, off task bars and pagers, and, having no title bar, with no title at all.
+// Through the forms layer, as the result window is shown: loaded first, made modal when shown.
+TEST_F(SdlWindow, UnderAWindowManagerAModalWindowIsADialogThatNoListShowsByItsCaption) {
+    const bool managed = Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
+    Application app(*host);
+    Form owner;
+    owner.SetCaption("ascuera-prueba-principal-" + std::to_string(getpid()));
+    owner.SetOuterSize(400, 300);
+    owner.Show();
+    Form dialog;
+    const std::string caption = "ascuera-prueba-Form1-" + std::to_string(getpid());
+    dialog.SetCaption(caption);
+    dialog.SetBorderless(true);
+    dialog.SetOuterSize(200, 100);
+    dialog.Load();
+    const std::string ownerId = Locate(owner.Caption()).id;
+    ASSERT_FALSE(ownerId.empty());
+
+    std::string listed, type, state, transient, title, dialogId;
+    Subscription look = dialog.Paint.Subscribe([&] {
+        if (!dialogId.empty()) return;
+        Settle();
+        dialogId = LocateDialog().id;
+        if (dialogId.empty()) return;
+        type = Property(dialogId, "_NET_WM_WINDOW_TYPE");
+        state = Property(dialogId, "_NET_WM_STATE");
+        transient = Property(dialogId, "WM_TRANSIENT_FOR");
+        title = Property(dialogId, "_NET_WM_NAME") + Property(dialogId, "WM_NAME");
+        // Every title of the window manager's list of windows.
+        if (managed) {
+            std::istringstream ids(Output("xprop -root _NET_CLIENT_LIST | sed 's/.*#//; s/,/ /g'"));
+            for (std::string id; ids >> id;) listed += Property(id, "_NET_WM_NAME") + Property(id, "WM_NAME") + "\n";
+        }
+        dialog.Unload();
+    });
+    dialog.ShowModal(owner);
+    ASSERT_FALSE(dialogId.empty()) << "the modal window was not found";
+    EXPECT_NE(type.find("_NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos) << type;
+    for (const char* s : {"_NET_WM_STATE_MODAL", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+        EXPECT_NE(state.find(s), std::string::npos) << state;
+    }
+    EXPECT_NE(transient.find("window id # "), std::string::npos) << transient;
+    EXPECT_EQ(std::stoul(transient.substr(transient.find('#') + 1), nullptr, 16), std::stoul(ownerId)) << transient;
+    EXPECT_EQ(title.find(caption), std::string::npos) << title;
+    EXPECT_EQ(dialog.Caption(), caption); // the form keeps its caption; the desktop does not show it
+    if (managed) {
+        EXPECT_NE(listed.find(owner.Caption()), std::string::npos) << listed;
+        EXPECT_EQ(listed.find(caption), std::string::npos) << listed;
+    }
 }
 
 // The same gesture through the forms layer: the surface that took the press gets the release, in its own

@@ -1,0 +1,142 @@
+#!/bin/bash
+# The real program under a window manager (scripts/xvfb-run-test --wm), watched for what a player sees of
+# the pointer: the exit button, lit by the pointer, goes out and the pointer is the plain one again when
+# the pointer moves straight onto the board or off the window; the result window is a dialog of the main
+# window that no window list shows by its caption, and once its close button has closed it the pointer
+# over the board is the plain one.
+#   xvfb-run-test --wm marco.sh PROGRAM PUNTERO   (PUNTERO prints the pointer picture the server shows)
+set -u
+programa=$1
+puntero=$2
+for herramienta in xdotool xwininfo xprop /usr/bin/import /usr/bin/convert; do
+    command -v "$herramienta" >/dev/null || { echo "SKIP: $herramienta is not installed"; exit 77; }
+done
+
+trabajo=$(mktemp -d)
+apid=""
+terminar() {
+    [ -n "$apid" ] && kill "$apid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$trabajo"
+}
+trap terminar EXIT
+fallo() { echo "FALLO: $*"; [ -s "$trabajo/salida" ] && sed 's/^/  ascuera: /' "$trabajo/salida"; exit 1; }
+
+[ -n "${DISPLAY:-}" ] || fallo "no DISPLAY: run through scripts/xvfb-run-test --wm"
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+    fallo "no window manager runs: run through scripts/xvfb-run-test --wm"
+
+mkdir -p "$trabajo/datos"
+unset SDL_VIDEODRIVER
+export XDG_DATA_HOME="$trabajo/datos" SDL_AUDIODRIVER=dummy
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/../lsan.supp:print_suppressions=0"
+"$programa" >"$trabajo/salida" 2>&1 &
+apid=$!
+
+ventana=$(timeout 10 xdotool search --sync --name '^Ascuera$' | head -1)
+[ -n "$ventana" ] || fallo "the main window did not appear"
+geometria() { # window -> "x y width height" of its client area
+    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+        /^ *Width/{w=$NF} /^ *Height/{h=$NF} END{print x, y, w, h}'
+}
+read -r vx vy va vh < <(geometria "$ventana")
+tx=$((vx + (va - 612) / 2))
+ty=$((vy + (vh - 520) / 2 + 10))
+echo "client area ${va}x${vh} at ($vx, $vy), board at ($((tx - vx)), $((ty - vy)))"
+
+foto() { /usr/bin/import -window root "$trabajo/foto.png"; }
+pixel() { /usr/bin/convert "$trabajo/foto.png" -alpha off -format "%[hex:p{$1,$2}]" info: | cut -c1-6; }
+# The exit button's picture, at (0, 5) of the client area, 113 x 83, where the board does not cover it.
+boton() { /usr/bin/convert "$trabajo/foto.png" -alpha off -crop "$((tx - vx))x83+$vx+$((vy + 5))" +repage -format '%#' info:; }
+vivo() { [ -e "/proc/$apid" ] && [ "$(awk '{print $3}' "/proc/$apid/stat" 2>/dev/null)" != "Z" ]; }
+ir() { xdotool mousemove "$1" "$2"; sleep 0.3; }
+# The result window, which has no title: the shown window of the program that is transient for the main one.
+dialogo() {
+    local id duena
+    duena=$(printf '0x%x' "$ventana")
+    for id in $(xdotool search --all --onlyvisible --pid "$apid" 2>/dev/null); do
+        xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -q "window id # $duena\$" && { echo "$id"; return; }
+    done
+}
+
+tablero=""
+for _ in $(seq 100); do
+    foto
+    if [ "$(pixel $tx $ty)" = D8D8A4 ] && [ "$(pixel $((tx + 612)) $((ty + 509)))" = D8D8A4 ]; then
+        tablero=si
+        break
+    fi
+    sleep 0.05
+done
+[ -n "$tablero" ] || fallo "the board did not appear at ($tx, $ty)"
+sleep 1.6 # the opening pause: the board takes input afterwards
+
+# The exit button and the pointer, from the window's plain background onto the button and on.
+ir $((vx + 400)) $((vy + 12))
+normal=$("$puntero") || fallo "the pointer picture cannot be read"
+foto
+apagado=$(boton)
+ir $((vx + 40)) $((vy + 47))
+mano=$("$puntero")
+foto
+[ "$(boton)" != "$apagado" ] || fallo "the exit button does not light under the pointer"
+[ "$mano" != "$normal" ] || fallo "the pointer over the exit button is the plain one"
+ir $((tx + 10)) $((vy + 47))
+foto
+[ "$(boton)" = "$apagado" ] || fallo "the exit button stays lit with the pointer on the board"
+[ "$("$puntero")" = "$normal" ] || fallo "the pointer on the board is still the exit button's"
+echo "exit button lit and back to normal on the board; pointer $mano over it, $normal on the board"
+ir $((vx + 40)) $((vy + 47))
+ir 5 5
+foto
+[ "$(boton)" = "$apagado" ] || fallo "the exit button stays lit with the pointer off the window"
+echo "exit button back to normal with the pointer off the window"
+
+# A game to its end, then the result window.
+resultado=""
+for f in $(seq 1 10); do
+    for c in $(seq 1 12); do
+        xdotool mousemove $((tx + (c - 1) * 51 + 26)) $((ty + (f - 1) * 51 + 26)) click 1
+        sleep 0.12
+        resultado=$(dialogo)
+        [ -n "$resultado" ] && break 2
+    done
+done
+for _ in $(seq 50); do [ -n "$resultado" ] && break; sleep 0.1; resultado=$(dialogo); done
+[ -n "$resultado" ] || fallo "no result window after clicking every plot"
+sleep 0.3
+xprop -id "$resultado" _NET_WM_WINDOW_TYPE | grep -q '_NET_WM_WINDOW_TYPE_DIALOG' || fallo "the result window is no dialog"
+estado=$(xprop -id "$resultado" _NET_WM_STATE)
+for s in _NET_WM_STATE_SKIP_TASKBAR _NET_WM_STATE_SKIP_PAGER; do
+    echo "$estado" | grep -q "$s" || fallo "the result window lacks $s: $estado"
+done
+# Every title of the window manager's list of windows, both kinds of name, one window a line.
+titulos=""
+for id in $(xprop -root _NET_CLIENT_LIST | sed 's/.*#//; s/,/ /g'); do
+    titulos+="$id:$(xprop -id "$id" _NET_WM_NAME WM_NAME 2>/dev/null | sed 's/^[^=]*= //' | tr '\n' ' ')"$'\n'
+done
+echo "$titulos" | grep -q '"Ascuera"' || fallo "the window list does not show the main window: $titulos"
+echo "$titulos" | grep -q 'Form1' && fallo "the window list shows the result window's caption: $titulos"
+echo "the result window is a dialog off task bars and pagers; the window list:"
+echo "$titulos" | sed '/^$/d; s/^/  /'
+
+read -r rx ry _ _ < <(geometria "$resultado")
+ir $((rx + 464 + 9)) $((ry + 96 + 16))
+[ "$("$puntero")" != "$normal" ] || fallo "the pointer over the close button is the plain one"
+xdotool click 1
+for _ in $(seq 50); do [ -z "$(dialogo)" ] && break; sleep 0.02; done
+[ -z "$(dialogo)" ] || fallo "the close button did not close the result window"
+sleep 0.3
+[ "$("$puntero")" = "$normal" ] || fallo "after the result window the pointer over the board is still a button's"
+echo "after the result window the pointer over the board is the plain one"
+
+ir $((vx + 57)) $((vy + 47))
+xdotool click 1
+inicio=$(date +%s%N)
+while vivo && [ $(( ($(date +%s%N) - inicio) / 1000000 )) -lt 2000 ]; do sleep 0.01; done
+vivo && fallo "the program still runs after the exit button"
+wait "$apid"
+salida=$?
+apid=""
+[ "$salida" -eq 0 ] || fallo "exit status $salida"
+echo "exit status 0"
