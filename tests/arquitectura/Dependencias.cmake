@@ -12,6 +12,7 @@ set(sistema_permitido
   "^platform/Sdl[A-Za-z0-9]*\\.(cpp|h)$"     # the SDL host, its audio and its X11 parts
   "^platform/Font\\.cpp$"                     # glyphs through SDL2_ttf
   "^tests/sdl/"                               # tests of the SDL host itself
+  "^tests/juego-real/puntero\\.cpp$"          # the real-window tests' reader of the X server's pointer
   "^tests/platform_drawing/PictureTest\\.cpp$" # writes its PNG inputs with SDL_image
   "^bench/game/(ventana_minima|medir_arranque)\\.cpp$") # the bare window and the X-side measurement
 
