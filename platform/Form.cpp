@@ -4,6 +4,7 @@
 #include "platform/Form.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/Application.h"
 
@@ -58,9 +59,14 @@ constexpr Size kDefaultOuter{320, 240};
 
 // ---------------------------------------------------------------------------------------------- Form
 
-Form::Form() : outer_(kDefaultOuter), client_(kDefaultOuter) {
+Form::Form() : app_(Application::Instance()), outer_(kDefaultOuter), client_(kDefaultOuter) {
     ResetClientArea();
-    if (Application* app = Application::Instance()) app->RegisterForm(this);
+    if (app_) app_->RegisterForm(this);
+}
+
+Application& Form::App() const {
+    if (app_ == nullptr) throw std::logic_error("a form made with no application running");
+    return *app_;
 }
 
 Form::~Form() {

@@ -29,6 +29,9 @@ class Form {
 public:
     Form();
     virtual ~Form();
+    // The application this form was made in: the screen, the host and the loop that its users reach
+    // through it.
+    Application& App() const;
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
 
@@ -106,6 +109,7 @@ private:
     void ResetClientArea();
     void PrepareContext(DeviceContext& dc) const;
 
+    Application* app_;
     std::string caption_;
     bool borderless_ = false;
     COLORREF backColor_{0x00C0C0C0};

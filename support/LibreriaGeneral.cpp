@@ -35,6 +35,7 @@ std::int32_t HimetricAPixeles(const platform::DeviceContext& dc, int indice, std
 } // namespace
 
 void ReproducirSonido(std::int16_t numero, bool esperarFin) {
+    // No window is handed to the sound player: the host and the screen are the running application's.
     auto& app = platform::Application::Current();
     auto& host = app.GetHost();
     auto& screen = app.GetScreen();
@@ -58,6 +59,7 @@ void ReproducirSonido(std::int16_t numero, bool esperarFin) {
 
 void Esperar(std::int32_t milisegundos, bool sinEventos) {
     if (milisegundos <= 0) return;
+    // No window is handed to a pause: the clock and the loop are the running application's.
     auto& app = platform::Application::Current();
     auto& host = app.GetHost();
     const std::uint32_t inicio = host.TickCount();

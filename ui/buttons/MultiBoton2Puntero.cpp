@@ -11,12 +11,12 @@ namespace {
 
 constexpr std::int32_t reinicio = -999;
 
-void PunteroNormal() {
-    platform::Application::Current().GetScreen().SetMousePointer(platform::PointerShape::Default);
+void PunteroNormal(const platform::Form& frm) {
+    frm.App().GetScreen().SetMousePointer(platform::PointerShape::Default);
 }
 
-void PunteroPropio(const platform::PicturePtr& imagen) {
-    auto& pantalla = platform::Application::Current().GetScreen();
+void PunteroPropio(const platform::Form& frm, const platform::PicturePtr& imagen) {
+    auto& pantalla = frm.App().GetScreen();
     pantalla.SetMouseIcon(imagen);
     pantalla.SetMousePointer(platform::PointerShape::Custom);
 }
@@ -96,7 +96,7 @@ std::int16_t MultiBoton2::ActuarControl(std::int32_t X, std::int32_t Y, bool Acc
         b.EstadoVisual = EstadoVisual::EstadoResaltado;
         PintarBoton(r);
         Foco = static_cast<std::uint8_t>(r);
-        PunteroPropio(ImagenCursor);
+        PunteroPropio(*Frm, ImagenCursor);
         return r;
     }
 
@@ -117,7 +117,7 @@ void MultiBoton2::SoltarFoco() {
     if (f.EstadoVisual != EstadoVisual::EstadoDesactivado) f.EstadoVisual = EstadoVisual::EstadoNormal;
     PintarBoton(Foco);
     Foco = 0;
-    PunteroNormal();
+    PunteroNormal(*Frm);
 }
 
 // After a raise only the named field updates may follow, and only while the set still exists: a handler

@@ -76,6 +76,7 @@ void GestorFuentes::AñadirFuente(std::int16_t idF, const std::string& NbF, cons
     const bool repetido = std::any_of(TablaFuentes.begin(), TablaFuentes.end(),
                                       [idF](const EntradaFuente& e) { return e.Id == idF; });
     if (idF < 1 || idF > 255 || repetido) {
+        // No window is handed to the font list: the message box is the running application's.
         platform::Application::Current().MessageBox("Se requiere un Id de fuente único entre 1 y 255");
         return;
     }
