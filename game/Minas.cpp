@@ -20,10 +20,9 @@ Minas::Minas(const ColaboradoresMinas& c)
     : reparto_(c.reparto ? *c.reparto : repartoPropio_), resultado_(c.resultado ? *c.resultado : resultadoPropio_),
       traza_(c.traza ? *c.traza : trazaPropia_), modelo_(ValoresIniciales(), c.azar ? *c.azar : azarPropio_),
       picTabla(*this), picGraf(*this) {
-    // The window as designed.
+    // The window as designed, at the size its load handler gives it, so that it is made once at that size.
+    SetOuterSize(800, 600);
     SetCaption("Ascuera");
-    if (auto icono = platform::LoadResIcon("ICONO"))
-        SetIcon(std::make_shared<const platform::Bitmap>(std::move(*icono)));
     SetBackColor(ColorFondo);
     SetForeColor(platform::COLORREF{0x00000000});
     SetPicture(ImagenDelJuego("FONDO"));
@@ -31,8 +30,13 @@ Minas::Minas(const ColaboradoresMinas& c)
     picTabla.SetForeColor(platform::COLORREF{0x00000000});
     picTabla.SetVisible(false);
     picGraf.SetVisible(false);
-    picGraf.SetPicture(ImagenDelJuego("FICHAS"));
     imgSalir = ImagenDelJuego("SALIR");
+    // Neither the desktop's icon nor the sprite sheet shows in the first frame; the game starts well after.
+    AfterFirstFrame([this] {
+        if (auto icono = platform::LoadResIcon("ICONO"))
+            SetIcon(std::make_shared<const platform::Bitmap>(std::move(*icono)));
+        picGraf.SetPicture(ImagenDelJuego("FICHAS"));
+    });
     Timer1.SetInterval(1000);
     Timer2.SetInterval(250);
 

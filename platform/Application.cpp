@@ -153,8 +153,10 @@ void Application::PresentDirty() {
     for (Form* form : forms) {
         if (std::find(forms_.begin(), forms_.end(), form) == forms_.end()) continue;
         if (form->Loaded() && form->Visible() && form->Dirty()) {
+            const std::vector<Rect> changed = form->Changes();
+            const Frame frame = form->PresentedFrame();
             form->ClearDirty();
-            host_.Present(form->Window(), form->ComposedFrame());
+            host_.Present(form->Window(), frame, changed);
         }
     }
 }

@@ -78,7 +78,8 @@ DeviceContext::DeviceContext(std::shared_ptr<Bitmap> target, int dpiX, int dpiY,
 
 DeviceContext::DeviceContext(DeviceContext&& other) noexcept
     : target_(std::move(other.target_)), dpiX_(other.dpiX_), dpiY_(other.dpiY_),
-      onRelease_(std::exchange(other.onRelease_, {})), pen_(other.pen_), font_(std::move(other.font_)),
+      onRelease_(std::exchange(other.onRelease_, {})), report_(std::exchange(other.report_, {})),
+      reported_(std::exchange(other.reported_, nullptr)), pen_(other.pen_), font_(std::move(other.font_)),
       textColor_(other.textColor_), bkColor_(other.bkColor_), bkMode_(other.bkMode_),
       clip_(std::move(other.clip_)), position_(other.position_) {}
 
@@ -92,6 +93,8 @@ DeviceContext& DeviceContext::operator=(DeviceContext&& other) noexcept {
     dpiX_ = other.dpiX_;
     dpiY_ = other.dpiY_;
     onRelease_ = std::exchange(other.onRelease_, {});
+    report_ = std::exchange(other.report_, {});
+    reported_ = std::exchange(other.reported_, nullptr);
     pen_ = other.pen_;
     font_ = std::move(other.font_);
     textColor_ = other.textColor_;
@@ -154,6 +157,18 @@ void DeviceContext::SelectClipRegion(const Region* region) {
         clip_ = *region;
     else
         clip_.reset();
+}
+
+void DeviceContext::ReportDrawing(std::function<void(const Rect&)> report) {
+    report_ = std::move(report);
+    reported_ = target_.get();
+}
+
+void DeviceContext::Touched(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) const {
+    // Callers pass boxes already clipped to the target, so they fit 32 bits.
+    if (report_ && target_.get() == reported_ && left < right && top < bottom)
+        report_({static_cast<std::int32_t>(left), static_cast<std::int32_t>(top), static_cast<std::int32_t>(right),
+                 static_cast<std::int32_t>(bottom)});
 }
 
 bool DeviceContext::Writable(std::int32_t x, std::int32_t y) const {
@@ -234,6 +249,7 @@ void DeviceContext::BitBlt(std::int32_t x, std::int32_t y, std::int32_t width, s
             std::memcpy(to + skip, from + skip, static_cast<std::size_t>(r - l) * sizeof(Xrgb));
         });
     }
+    Touched(box.left, box.top, box.right, box.bottom);
 }
 
 Point DeviceContext::MoveTo(std::int32_t x, std::int32_t y) {
@@ -293,7 +309,20 @@ void DeviceContext::LineTo(std::int32_t x, std::int32_t y) {
         const std::int64_t step = stride * majorStep;
         Xrgb* pixels = dest.Pixels().data();
         for (std::int64_t i = first; i < last; ++i, at += step) pixels[at] = color;
+        const std::int64_t major1 = majorStart + (last - 1) * majorStep;
+        const std::int64_t lo0 = std::min(major0, major1), hi0 = std::max(major0, major1) + 1;
+        if (xMajor)
+            Touched(lo0, minorStart, hi0, minorStart + 1);
+        else
+            Touched(minorStart, lo0, minorStart + 1, hi0);
         return;
+    }
+    if (first < last) {
+        // Every stamp lies within the line's bounding box widened by the pen, and within reach.
+        Box bounds{std::min<std::int64_t>(from.x, x) - before, std::min<std::int64_t>(from.y, y) - before,
+                   std::max<std::int64_t>(from.x, x) + after + 1, std::max<std::int64_t>(from.y, y) + after + 1};
+        bounds.Intersect(reach);
+        Touched(bounds.left, bounds.top, bounds.right, bounds.bottom);
     }
     for (std::int64_t i = first; i < last; ++i) {
         // The minor coordinate rounds i * minor / steps to the nearest, halves away from the start.
@@ -331,6 +360,7 @@ void DeviceContext::FillRect(const Rect& rect, COLORREF color) {
         ForEachRun(clip_, y, box.left, box.right, runs,
                    [&](std::int64_t l, std::int64_t r) { std::fill(row + l, row + r, value); });
     }
+    Touched(box.left, box.top, box.right, box.bottom);
 }
 
 namespace {
@@ -342,13 +372,14 @@ struct TextPaint {
 };
 
 // Lays one line's coverage mask with its top-left at (x, y), limited to `limit`.
-void PaintMask(Bitmap& dest, const std::optional<Region>& clip, const detail::TextMask& mask, std::int64_t x,
-               std::int64_t y, const Box& limit, const TextPaint& paint) {
+// Returns the box it may have touched.
+Box PaintMask(Bitmap& dest, const std::optional<Region>& clip, const detail::TextMask& mask, std::int64_t x,
+              std::int64_t y, const Box& limit, const TextPaint& paint) {
     Box box{x, y, x + mask.width, y + mask.height};
     box.Intersect(limit);
     box.Intersect(Reachable(dest, clip));
     if (box.Empty())
-        return;
+        return box;
     std::vector<Region::Run> runs;
     for (std::int64_t py = box.top; py < box.bottom; ++py) {
         const std::uint8_t* coverage =
@@ -365,6 +396,7 @@ void PaintMask(Bitmap& dest, const std::optional<Region>& clip, const detail::Te
             }
         });
     }
+    return box;
 }
 
 constexpr Box unlimited{INT64_MIN / 4, INT64_MIN / 4, INT64_MAX / 4, INT64_MAX / 4};
@@ -423,8 +455,9 @@ void DeviceContext::TextOut(std::int32_t x, std::int32_t y, std::string_view tex
         return;
     const DeviceFont& font = font_ ? *font_ : *detail::DefaultDeviceFont();
     const auto mask = detail::RenderLine(font, text);
-    PaintMask(*target_, clip_, *mask, x, y, unlimited,
-              {ToXrgb(textColor_), ToXrgb(bkColor_), bkMode_ == BackgroundMode::Opaque});
+    const Box box = PaintMask(*target_, clip_, *mask, x, y, unlimited,
+                              {ToXrgb(textColor_), ToXrgb(bkColor_), bkMode_ == BackgroundMode::Opaque});
+    Touched(box.left, box.top, box.right, box.bottom);
 }
 
 std::int32_t DeviceContext::DrawText(std::string_view text, const Rect& rect, unsigned flags) {
@@ -469,7 +502,8 @@ std::int32_t DeviceContext::DrawText(std::string_view text, const Rect& rect, un
             const auto mask = detail::RenderLine(font, line);
             const std::int64_t x =
                 (flags & DT_CENTER) != 0 ? rect.left + Half(width - mask->width) : rect.left;
-            PaintMask(*target_, clip_, *mask, x, y, limit, paint);
+            const Box box = PaintMask(*target_, clip_, *mask, x, y, limit, paint);
+            Touched(box.left, box.top, box.right, box.bottom);
         }
         y += lineHeight;
     }

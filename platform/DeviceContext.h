@@ -57,6 +57,9 @@ public:
     DeviceFontPtr SelectFont(DeviceFontPtr font);
 
     const std::shared_ptr<Bitmap>& Target() const { return target_; }
+    // Tells `report` the bounds of every drawing that reaches the bitmap targeted now (and no other
+    // bitmap selected later): a window's context uses it to learn which part of the window changed.
+    void ReportDrawing(std::function<void(const Rect&)> report);
     const Pen& CurrentPen() const { return pen_; }
     const DeviceFontPtr& CurrentFont() const { return font_; }
 
@@ -97,11 +100,14 @@ public:
 
 private:
     bool Writable(std::int32_t x, std::int32_t y) const; // inside the target and the clip region
+    void Touched(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) const;
 
     std::shared_ptr<Bitmap> target_;
     int dpiX_ = 96;
     int dpiY_ = 96;
     std::function<void()> onRelease_;
+    std::function<void(const Rect&)> report_;
+    const Bitmap* reported_ = nullptr; // the bitmap whose drawings are reported
     Pen pen_{};
     DeviceFontPtr font_;
     COLORREF textColor_{0};

@@ -173,6 +173,7 @@ void InvalidateFontCache() {
 namespace detail {
 
 std::uint64_t LookupEpoch() {
+    fonts::CompletePendingWork();
     struct Seen {
         FcConfig* config = nullptr;
         int applicationFonts = -1;

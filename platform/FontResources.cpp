@@ -6,11 +6,13 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/FontSystem.h"
@@ -26,7 +28,12 @@ constexpr const char* ResourceHeader = "ASCUERA-FOT 1";
 struct Registration {
     std::string resource; // the resource file's absolute, normalised path: the key of removal
     std::string fontFile;
+    bool added = false;   // given to fontconfig already
 };
+
+// Whether registrations or an announcement wait for fontconfig; read without the lock as a quick test.
+std::atomic<bool> pending{false};
+bool announcementPending = false;
 
 std::mutex& RegistryMutex() {
     static std::mutex mutex;
@@ -57,9 +64,22 @@ int FaceCount(const std::string& fontFile) {
 // Fontconfig offers no way to drop one application font, only all of them; the caller holds the mutex.
 void ReloadApplicationFonts(FcConfig* config) {
     FcConfigAppFontClear(config);
-    for (const Registration& r : Registry()) {
+    for (Registration& r : Registry()) {
         FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(r.fontFile.c_str()));
+        r.added = true;
     }
+}
+
+// The caller holds the mutex.
+void BringUpToDate() {
+    // Held so that a configuration replaced by the update cannot be freed and its address reused,
+    // which would hide the replacement.
+    FcConfig* before = FcConfigReference(nullptr);
+    FcInitBringUptoDate();
+    FcConfig* now = FcConfigGetCurrent();
+    // A new configuration starts without application fonts: give it ours again.
+    if (now != before) ReloadApplicationFonts(now);
+    FcConfigDestroy(before);
 }
 
 std::string HomeFolder() {
@@ -117,12 +137,27 @@ int AddFontResource(const fs::path& resourceFile) {
     const int faces = FaceCount(fontFile);
     if (faces == 0) return 0;
     const std::lock_guard lock(RegistryMutex());
-    if (!FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(fontFile.c_str()))) return 0;
     Registry().push_back({Key(resourceFile), fontFile});
+    pending = true;
     return faces;
 }
 
+void CompletePendingWork() {
+    if (!pending) return;
+    const std::lock_guard lock(RegistryMutex());
+    pending = false;
+    FcConfig* config = FcConfigGetCurrent();
+    for (Registration& r : Registry()) {
+        if (!r.added) {
+            FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(r.fontFile.c_str()));
+            r.added = true;
+        }
+    }
+    if (std::exchange(announcementPending, false)) BringUpToDate();
+}
+
 bool RemoveFontResource(const fs::path& resourceFile) {
+    CompletePendingWork();
     const std::string key = Key(resourceFile);
     const std::lock_guard lock(RegistryMutex());
     std::vector<Registration>& registry = Registry();
@@ -139,14 +174,8 @@ bool RemoveFontResource(const fs::path& resourceFile) {
 void BroadcastFontChange() {
     {
         const std::lock_guard lock(RegistryMutex());
-        // Held so that a configuration replaced by the update cannot be freed and its address reused,
-        // which would hide the replacement.
-        FcConfig* before = FcConfigReference(nullptr);
-        FcInitBringUptoDate();
-        FcConfig* now = FcConfigGetCurrent();
-        // A new configuration starts without application fonts: give it ours again.
-        if (now != before) ReloadApplicationFonts(now);
-        FcConfigDestroy(before);
+        announcementPending = true;
+        pending = true;
     }
     InvalidateFontCache();
 }

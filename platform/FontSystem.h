@@ -33,4 +33,9 @@ void BroadcastFontChange();
 // Drops the cache of opened font files (called by BroadcastFontChange).
 void InvalidateFontCache();
 
+// Registration and the font change announcement reach fontconfig only when a face is next looked up, or
+// when this is called: its first set-up reads the whole configuration, which a program's first frame
+// need not wait for.
+void CompletePendingWork();
+
 } // namespace platform::fonts

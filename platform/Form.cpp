@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/Application.h"
+#include "platform/FontSystem.h"
 
 namespace platform {
 
@@ -41,16 +42,12 @@ void PaintBackground(Bitmap& bitmap, COLORREF back, const PicturePtr& picture) {
     CopyInto(bitmap, *picture->bitmap, 0, 0);
 }
 
-// The labels, then the visible child surfaces, over a copy of the client area.
-void DrawOverlays(const Form& form, const std::shared_ptr<Bitmap>& frame) {
-    const auto& labels = form.Labels();
-    if (std::any_of(labels.begin(), labels.end(), [](const Label* l) { return l->Visible(); })) {
-        DeviceContext dc(frame);
-        for (const Label* label : labels) label->DrawOnto(dc);
-    }
-    for (const PictureBox* child : form.Children()) {
-        if (child->Visible()) CopyInto(*frame, *child->SurfaceBitmap(), child->Left(), child->Top());
-    }
+bool AnyLabelShows(const std::vector<Label*>& labels) {
+    return std::any_of(labels.begin(), labels.end(), [](const Label* l) { return l->Visible(); });
+}
+
+Rect Offset(const Rect& r, std::int32_t dx, std::int32_t dy) {
+    return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }
 
 constexpr Size kDefaultOuter{320, 240};
@@ -166,9 +163,17 @@ void Form::Show() {
         Refresh();
         if (!*alive || window_ == 0) return;
     }
-    Invalidate();
+    const Rect all{0, 0, client_.width, client_.height};
+    const Frame frame = PresentedFrame();
     ClearDirty();
-    Application::Current().GetHost().Present(window_, ComposedFrame());
+    Application::Current().GetHost().Present(window_, frame, std::span<const Rect>(&all, 1));
+    // The frame is on the screen: now what it does not show.
+    auto work = std::exchange(afterFirstFrame_, {});
+    for (auto& step : work) {
+        step();
+        if (!*alive) return;
+    }
+    fonts::CompletePendingWork();
 }
 
 void Form::ShowModal(Form& owner) {
@@ -217,16 +222,17 @@ DeviceContext& Form::Hdc() {
     if (!hdc_) {
         hdc_ = std::make_unique<DeviceContext>(client_bitmap_);
         PrepareContext(*hdc_);
+        hdc_->ReportDrawing([this](const Rect& r) { Invalidate(r); });
     }
-    // Whoever asks for the context is about to draw.
-    Invalidate();
     return *hdc_;
 }
 
 DeviceContext Form::GetDC() {
-    return DeviceContext(client_bitmap_, 96, 96, [this, alive = alive_] {
-        if (*alive) Invalidate();
+    DeviceContext dc(client_bitmap_);
+    dc.ReportDrawing([this, alive = alive_](const Rect& r) {
+        if (*alive) Invalidate(r);
     });
+    return dc;
 }
 
 void Form::PrepareContext(DeviceContext& dc) const {
@@ -251,7 +257,11 @@ void Form::Refresh() {
     }
 }
 
-void Form::Invalidate() { dirty_ = true; }
+void Form::Invalidate() { damage_.AddAll(); }
+
+void Form::Invalidate(const Rect& client) { damage_.Add(client); }
+
+void Form::AfterFirstFrame(std::function<void()> work) { afterFirstFrame_.push_back(std::move(work)); }
 
 void Form::AddChild(PictureBox* child) {
     children_.push_back(child);
@@ -273,21 +283,25 @@ void Form::RemoveLabel(Label* label) {
     Invalidate();
 }
 
-Bitmap Form::Compose() const {
-    auto frame = std::make_shared<Bitmap>(*client_bitmap_);
-    DrawOverlays(*this, frame);
-    return std::move(*frame);
-}
+Bitmap Form::Compose() const { return ComposeFrame(PresentedFrame()); }
 
-const Bitmap& Form::ComposedFrame() const {
-    const bool overlaid =
-        std::any_of(labels_.begin(), labels_.end(), [](const Label* l) { return l->Visible(); }) ||
-        std::any_of(children_.begin(), children_.end(), [](const PictureBox* c) { return c->Visible(); });
-    if (!overlaid) return *client_bitmap_;
-    if (!frame_) frame_ = std::make_shared<Bitmap>();
-    *frame_ = *client_bitmap_; // of the same size as last time, so into the same memory
-    DrawOverlays(*this, frame_);
-    return *frame_;
+Frame Form::PresentedFrame() const {
+    const Bitmap* base = client_bitmap_.get();
+    if (AnyLabelShows(labels_)) {
+        // Text is drawn with a context, which needs a bitmap of its own to draw into.
+        if (!labelled_) labelled_ = std::make_shared<Bitmap>();
+        *labelled_ = *client_bitmap_; // of the same size as last time, so into the same memory
+        DeviceContext dc(labelled_);
+        for (const Label* label : labels_) label->DrawOnto(dc);
+        base = labelled_.get();
+    } else {
+        labelled_.reset();
+    }
+    layers_.clear();
+    for (const PictureBox* child : children_) {
+        if (child->Visible()) layers_.push_back({child->SurfaceBitmap().get(), {child->Left(), child->Top()}});
+    }
+    return Frame{base, layers_};
 }
 
 // ---------------------------------------------------------------------------------------- PictureBox
@@ -295,6 +309,7 @@ const Bitmap& Form::ComposedFrame() const {
 PictureBox::PictureBox(Form& parent) : parent_(parent) { parent_.AddChild(this); }
 
 PictureBox::~PictureBox() {
+    *alive_ = false;
     if (Application* app = Application::Instance()) app->ForgetSurface(this);
     parent_.RemoveChild(this);
 }
@@ -302,6 +317,7 @@ PictureBox::~PictureBox() {
 void PictureBox::Move(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
     width = std::max(0, width);
     height = std::max(0, height);
+    ChangedAll(); // where it was
     left_ = left;
     top_ = top;
     if (width != width_ || height != height_) {
@@ -310,19 +326,26 @@ void PictureBox::Move(std::int32_t left, std::int32_t top, std::int32_t width, s
         bitmap_->Resize(width_, height_, ToXrgb(backColor_));
         bitmap_->Fill(ToXrgb(backColor_));
     }
-    parent_.Invalidate();
+    ChangedAll(); // where it is
 }
+
+void PictureBox::Changed(const Rect& surface) const {
+    if (visible_ && *parent_.alive_) parent_.Invalidate(Offset(surface, left_, top_));
+}
+
+void PictureBox::ChangedAll() const { Changed({0, 0, width_, height_}); }
 
 void PictureBox::SetVisible(bool visible) {
     if (visible == visible_) return;
+    visible_ = true;
+    ChangedAll();
     visible_ = visible;
-    parent_.Invalidate();
 }
 
 void PictureBox::SetBackColor(COLORREF color) {
     backColor_ = color;
     PaintBackground(*bitmap_, backColor_, picture_);
-    if (visible_) parent_.Invalidate();
+    ChangedAll();
 }
 
 void PictureBox::SetForeColor(COLORREF color) {
@@ -344,7 +367,7 @@ void PictureBox::SetPicture(PicturePtr picture) {
     } else {
         bitmap_->Fill(ToXrgb(backColor_));
     }
-    if (visible_) parent_.Invalidate();
+    ChangedAll();
 }
 
 DeviceContext& PictureBox::Hdc() {
@@ -353,19 +376,21 @@ DeviceContext& PictureBox::Hdc() {
         hdc_->SelectFont(CreateDeviceFont(StdFont{}, hdc_->GetDeviceCaps(LOGPIXELSY)));
         hdc_->SetTextColor(foreColor_);
         hdc_->SetBkMode(BackgroundMode::Transparent);
+        hdc_->ReportDrawing([this](const Rect& r) { Changed(r); });
     }
-    parent_.Invalidate();
     return *hdc_;
 }
 
 DeviceContext PictureBox::GetDC() {
-    return DeviceContext(bitmap_, 96, 96, [&parent = parent_, alive = parent_.alive_] {
-        if (*alive) parent.Invalidate();
+    DeviceContext dc(bitmap_);
+    dc.ReportDrawing([this, alive = alive_](const Rect& r) {
+        if (*alive) Changed(r);
     });
+    return dc;
 }
 
 void PictureBox::Refresh() {
-    parent_.Invalidate();
+    ChangedAll();
     Event<> paint = Paint;
     paint.Raise();
 }
@@ -376,35 +401,37 @@ Label::Label(Form& parent) : parent_(parent) { parent_.AddLabel(this); }
 
 Label::~Label() { parent_.RemoveLabel(this); }
 
+// Its text is drawn within its rectangle only.
 void Label::Move(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
+    parent_.Invalidate(Bounds());
     left_ = left;
     top_ = top;
     width_ = std::max(0, width);
     height_ = std::max(0, height);
-    parent_.Invalidate();
+    parent_.Invalidate(Bounds());
 }
 
 void Label::SetCaption(std::string caption) {
     if (caption == caption_) return;
     caption_ = std::move(caption);
-    parent_.Invalidate();
+    parent_.Invalidate(Bounds());
 }
 
 void Label::SetFont(const StdFont& font) {
     font_ = font;
     deviceFont_.reset();
-    parent_.Invalidate();
+    parent_.Invalidate(Bounds());
 }
 
 void Label::SetForeColor(COLORREF color) {
     foreColor_ = color;
-    parent_.Invalidate();
+    parent_.Invalidate(Bounds());
 }
 
 void Label::SetVisible(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;
-    parent_.Invalidate();
+    parent_.Invalidate(Bounds());
 }
 
 void Label::DrawOnto(DeviceContext& dc) const {

@@ -1,9 +1,11 @@
 #pragma once
 // The forms layer: top-level windows (Form), child picture surfaces (PictureBox) and labels (Label).
-// A form's client area is a bitmap that keeps what is drawn on it; the compositor builds the frame that
-// the host presents from that bitmap, the form's labels and its visible child surfaces, in that order.
+// A form's client area is a bitmap that keeps what is drawn on it; the frame that the host presents is
+// that bitmap, the form's labels and its visible child surfaces, in that order, and the host composes it
+// only where something changed since the last presentation.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "platform/DeviceContext.h"
 #include "platform/Event.h"
 #include "platform/Font.h"
+#include "platform/Frame.h"
 #include "platform/Geometry.h"
 #include "platform/Host.h"
 #include "platform/Picture.h"
@@ -78,7 +81,8 @@ public:
 
     // Raises Paint (the form's, then its visible children's).
     void Refresh();
-    void Invalidate(); // the frame must be presented again
+    void Invalidate();                   // the whole frame must be presented again
+    void Invalidate(const Rect& client); // this part of it
 
     Event<> LoadEvent;
     Event<> UnloadEvent;
@@ -98,12 +102,15 @@ public:
     void RemoveLabel(Label* label);
     const std::vector<PictureBox*>& Children() const { return children_; }
     const std::vector<Label*>& Labels() const { return labels_; }
-    Bitmap Compose() const;
-    // What is presented: the client area itself when nothing lies over it, else a composition into a
-    // buffer that the form keeps from one presentation to the next.
-    const Bitmap& ComposedFrame() const;
-    bool Dirty() const { return dirty_; }
-    void ClearDirty() { dirty_ = false; }
+    Bitmap Compose() const; // the whole frame in one bitmap
+    // What is presented: the client area (with the labels over it in a buffer of the form's, where any
+    // is visible) and the visible child surfaces over it. Valid until the form or its children change.
+    Frame PresentedFrame() const;
+    bool Dirty() const { return !damage_.Empty(); }
+    std::vector<Rect> Changes() const { return damage_.Within(client_); } // since the last presentation
+    void ClearDirty() { damage_.Clear(); }
+    // Runs once the form's first frame has been presented: work that the first frame does not show.
+    void AfterFirstFrame(std::function<void()> work);
 
 private:
     void ResetClientArea();
@@ -121,9 +128,11 @@ private:
     Size client_{};
     WindowId window_ = 0;
     bool visible_ = false;
-    bool dirty_ = false;
+    Damage damage_;
     std::shared_ptr<Bitmap> client_bitmap_ = std::make_shared<Bitmap>();
-    mutable std::shared_ptr<Bitmap> frame_;
+    mutable std::shared_ptr<Bitmap> labelled_; // the client area with the labels over it, while any shows
+    mutable std::vector<FrameLayer> layers_;
+    std::vector<std::function<void()>> afterFirstFrame_;
     std::unique_ptr<DeviceContext> hdc_;
     std::vector<PictureBox*> children_;
     std::vector<Label*> labels_;
@@ -170,9 +179,13 @@ public:
     MouseEvent MouseUp;
 
 private:
+    void Changed(const Rect& surface) const; // a part of the surface, in its own pixels
+    void ChangedAll() const;
+
     Form& parent_;
     std::int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool visible_ = true;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     COLORREF backColor_{0x00C0C0C0};
     COLORREF foreColor_{0};
     PicturePtr picture_;

@@ -92,11 +92,25 @@ void HeadlessHost::SetCaption(WindowId window, const std::string& caption) {
     if (it != windows_.end() && it->second.alive) it->second.spec.caption = caption;
 }
 
-void HeadlessHost::Present(WindowId window, const Bitmap& clientArea) {
+void HeadlessHost::Present(WindowId window, const Frame& frame, std::span<const Rect> changed) {
     auto it = windows_.find(window);
     if (it == windows_.end() || !it->second.alive) return;
-    ++it->second.frames;
-    it->second.last = clientArea;
+    Window& w = it->second;
+    ++w.frames;
+    const Size size = frame.size();
+    w.changes.assign(changed.begin(), changed.end());
+    if (!w.last || w.last->Width() != size.width || w.last->Height() != size.height) {
+        // A screen of a new size shows nothing of the old one: black until drawn.
+        w.last.emplace(size.width, size.height);
+    }
+    auto* pixels = reinterpret_cast<std::uint8_t*>(w.last->Pixels().data());
+    const auto pitch = static_cast<std::ptrdiff_t>(size.width) * static_cast<std::ptrdiff_t>(sizeof(Xrgb));
+    for (const Rect& r : changed) ComposeFrame(frame, r, pixels, pitch);
+}
+
+const std::vector<Rect>* HeadlessHost::LastChanges(WindowId window) const {
+    auto it = windows_.find(window);
+    return it != windows_.end() && it->second.last ? &it->second.changes : nullptr;
 }
 
 void HeadlessHost::CaptureMouse(WindowId window, bool capture) {

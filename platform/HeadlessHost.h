@@ -41,7 +41,10 @@ public:
     bool HasPendingInput() const { return !queue_.empty(); }
 
     // Recorded output.
-    const Bitmap* LastFrame(WindowId window) const; // nullptr before the first presentation
+    // What the window shows: every presentation is laid over the one before, only where it changed, as
+    // on a screen. nullptr before the first presentation.
+    const Bitmap* LastFrame(WindowId window) const;
+    const std::vector<Rect>* LastChanges(WindowId window) const; // the parts the last presentation drew
     int FrameCount(WindowId window) const;
     const std::vector<RecordedSound>& Sounds() const { return sounds_; }
     const std::vector<std::pair<std::string, std::string>>& MessageBoxes() const { return messages_; }
@@ -62,7 +65,8 @@ public:
     Size ClientSize(WindowId window) override;
     void ShowWindow(WindowId window, bool visible) override;
     void SetCaption(WindowId window, const std::string& caption) override;
-    void Present(WindowId window, const Bitmap& clientArea) override;
+    using Host::Present;
+    void Present(WindowId window, const Frame& frame, std::span<const Rect> changed) override;
     void CaptureMouse(WindowId window, bool capture) override;
     void SetOwner(WindowId window, WindowId owner) override;
     void SetIcon(WindowId window, const Bitmap& argb) override;
@@ -84,6 +88,7 @@ private:
         bool captured = false;
         int frames = 0;
         std::optional<Bitmap> last;
+        std::vector<Rect> changes;
         std::optional<Bitmap> icon;
     };
     struct Scheduled {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/Bitmap.h"
+#include "platform/Frame.h"
 #include "platform/Geometry.h"
 
 namespace platform {
@@ -47,7 +48,9 @@ public:
     virtual Size ClientSize(WindowId window) = 0;
     virtual void ShowWindow(WindowId window, bool visible) = 0;
     virtual void SetCaption(WindowId window, const std::string& caption) = 0;
-    virtual void Present(WindowId window, const Bitmap& clientArea) = 0;
+    // Shows the frame where it changed (client pixels), and all of it where the host lost what it showed.
+    virtual void Present(WindowId window, const Frame& frame, std::span<const Rect> changed) = 0;
+    void Present(WindowId window, const Bitmap& whole); // a whole new frame of one picture
     virtual void CaptureMouse(WindowId window, bool capture) = 0;
     // Makes a window modal for its owner after its creation (a form loaded first, shown modally later).
     virtual void SetOwner(WindowId /*window*/, WindowId /*owner*/) {}

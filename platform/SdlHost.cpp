@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/SdlAudio.h"
@@ -139,6 +140,7 @@ public:
             SDL_ShowWindow(w->window);
             // Frame sizes are known only once a window manager has framed the window.
             FitToOuter(*w);
+            w->icon.reset(); // a shown window is never made again
             if (w->spec.owner) SDL_RaiseWindow(w->window);
         } else {
             SDL_HideWindow(w->window);
@@ -158,7 +160,7 @@ public:
     void SetIcon(WindowId id, const Bitmap& argb) override {
         Window* w = Find(id);
         if (!w || argb.Width() <= 0 || argb.Height() <= 0) return;
-        w->icon = argb;
+        if (!(SDL_GetWindowFlags(w->window) & SDL_WINDOW_SHOWN)) w->icon = argb;
         ApplyIcon(w->window, argb);
     }
 
@@ -169,23 +171,52 @@ public:
         }
     }
 
-    void Present(WindowId id, const Bitmap& clientArea) override {
+    using Host::Present;
+
+    void Present(WindowId id, const Frame& frame, std::span<const Rect> changed) override {
         Window* w = Find(id);
         if (!w) return;
         SDL_Surface* surface = SDL_GetWindowSurface(w->window);
         if (!surface) return;
-        int width = std::min(surface->w, clientArea.Width());
-        int height = std::min(surface->h, clientArea.Height());
-        if (width > 0 && height > 0) {
-            bool lock = SDL_MUSTLOCK(surface);
-            if (!lock || SDL_LockSurface(surface) == 0) {
-                SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, clientArea.Pixels().data(),
-                                  clientArea.Width() * 4, surface->format->format, surface->pixels,
+        // A surface that SDL made anew (the window was resized or made again) shows nothing yet.
+        const bool fresh = std::exchange(w->surfaceLost, false) || surface != w->surface;
+        w->surface = surface;
+        const Size size = frame.size();
+        const Rect reach{0, 0, std::min(surface->w, size.width), std::min(surface->h, size.height)};
+        rects_.clear();
+        auto add = [&](const Rect& r) {
+            const Rect c = Intersection(r, reach);
+            if (!IsEmpty(c)) rects_.push_back({c.left, c.top, c.right - c.left, c.bottom - c.top});
+        };
+        if (fresh) {
+            add(reach);
+        } else {
+            for (const Rect& r : changed) add(r);
+        }
+        if (rects_.empty()) return;
+        const bool lock = SDL_MUSTLOCK(surface);
+        if (lock && SDL_LockSurface(surface) != 0) return;
+        const Uint32 format = surface->format->format;
+        if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+            // The window's own pixels are laid out as ours: compose straight into them.
+            for (const SDL_Rect& r : rects_) {
+                ComposeFrame(frame, {r.x, r.y, r.x + r.w, r.y + r.h}, static_cast<std::uint8_t*>(surface->pixels),
+                             surface->pitch);
+            }
+        } else {
+            if (scratch_.Width() != size.width || scratch_.Height() != size.height) scratch_.Resize(size.width, size.height);
+            auto* pixels = reinterpret_cast<std::uint8_t*>(scratch_.Pixels().data());
+            const int pitch = size.width * static_cast<int>(sizeof(Xrgb));
+            for (const SDL_Rect& r : rects_) {
+                ComposeFrame(frame, {r.x, r.y, r.x + r.w, r.y + r.h}, pixels, pitch);
+                SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, pixels + r.y * pitch + r.x * 4, pitch, format,
+                                  static_cast<std::uint8_t*>(surface->pixels) + r.y * surface->pitch +
+                                      r.x * surface->format->BytesPerPixel,
                                   surface->pitch);
-                if (lock) SDL_UnlockSurface(surface);
             }
         }
-        SDL_UpdateWindowSurface(w->window);
+        if (lock) SDL_UnlockSurface(surface);
+        SDL_UpdateWindowSurfaceRects(w->window, rects_.data(), static_cast<int>(rects_.size()));
     }
 
     void CaptureMouse(WindowId, bool capture) override { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }
@@ -283,7 +314,9 @@ private:
         WindowSpec spec;
         Size client;
         FrameExtents estimate; // the window manager's word before the window was mapped
-        std::optional<Bitmap> icon;
+        std::optional<Bitmap> icon; // kept only while the window may still be made again (hidden)
+        SDL_Surface* surface = nullptr; // the surface presented to last
+        bool surfaceLost = true;
     };
 
     static void ApplyIcon(SDL_Window* window, const Bitmap& argb) {
@@ -333,6 +366,7 @@ private:
                 bySdl_.erase(SDL_GetWindowID(w.window));
                 SDL_DestroyWindow(w.window);
                 w.window = fresh;
+                w.surfaceLost = true;
                 if (w.icon) ApplyIcon(fresh, *w.icon);
                 return;
             }
@@ -381,6 +415,7 @@ private:
             }
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 // SDL drops the window surface, and what was presented with it, on every size change.
+                Find(*id)->surfaceLost = true;
                 out.kind = HostEvent::Kind::Expose;
                 return out;
             }
@@ -446,6 +481,8 @@ private:
     }
 
     std::map<WindowId, Window> windows_;
+    std::vector<SDL_Rect> rects_;
+    Bitmap scratch_; // only for a window whose pixels are not laid out as ours
     std::vector<SDL_Window*> retiring_; // closed while a pointer button was held
     std::map<Uint32, WindowId> bySdl_;
     WindowId nextId_ = 1;

@@ -1,5 +1,5 @@
 // The game's costly moments on the headless host: a full repaint of the board, the widest flood, one
-// tick of the game timer; and, for scale, the bare copy of the bytes a repaint moves.
+// tick of the game timer, alone and presented; and, for scale, the bare copy of the bytes a repaint moves.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -75,6 +75,18 @@ void UnTicDelReloj(benchmark::State& state) {
     for (auto _ : state) j.minas->Timer1_Timer();
 }
 BENCHMARK(UnTicDelReloj);
+
+// One tick as the loop runs it: the game timer's handler, then the composition and presentation of what it
+// changed (on the headless host, which keeps its own copy of the window's pixels as a screen would).
+void UnTicPresentado(benchmark::State& state) {
+    Juego j;
+    j.app.PresentDirty();
+    for (auto _ : state) {
+        j.minas->Timer1_Timer();
+        j.app.PresentDirty();
+    }
+}
+BENCHMARK(UnTicPresentado);
 
 } // namespace
 

@@ -12,8 +12,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -34,32 +34,46 @@ unsigned long Pixel(Display* d, Window w, int x, int y) {
     return p;
 }
 
-std::map<std::string, long> Estado(pid_t pid) {
-    std::map<std::string, long> v;
+// Summed over every thread of the process: voluntary and involuntary context switches, and the CPU time
+// in nanoseconds (the scheduler's own count, far finer than the clock ticks of /proc/PID/stat).
+struct Cuenta {
+    long voluntarios = 0, involuntarios = 0, hilos = 0;
+    double cpuMs = 0;
+};
+
+Cuenta Contar(pid_t pid) {
+    Cuenta c;
+    const std::string tareas = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code ec;
+    for (const auto& tarea : std::filesystem::directory_iterator(tareas, ec)) {
+        ++c.hilos;
+        std::ifstream st(tarea.path() / "status");
+        std::string linea;
+        while (std::getline(st, linea)) {
+            std::istringstream s(linea);
+            std::string clave;
+            long valor = 0;
+            if (!(s >> clave >> valor)) continue;
+            if (clave == "voluntary_ctxt_switches:") c.voluntarios += valor;
+            if (clave == "nonvoluntary_ctxt_switches:") c.involuntarios += valor;
+        }
+        std::ifstream sched(tarea.path() / "schedstat");
+        double ns = 0;
+        if (sched >> ns) c.cpuMs += ns / 1e6;
+    }
+    return c;
+}
+
+long PicoKiB(pid_t pid) {
     std::ifstream f("/proc/" + std::to_string(pid) + "/status");
     std::string linea;
     while (std::getline(f, linea)) {
         std::istringstream s(linea);
         std::string clave;
         long valor = 0;
-        if (s >> clave >> valor) v[clave] = valor;
+        if (s >> clave >> valor && clave == "VmHWM:") return valor;
     }
-    return v;
-}
-
-double CpuSegundos(pid_t pid) {
-    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-    std::string todo((std::istreambuf_iterator<char>(f)), {});
-    const auto fin = todo.rfind(')');
-    std::istringstream s(todo.substr(fin + 2));
-    std::string campo;
-    long utime = 0, stime = 0;
-    for (int i = 3; i <= 15; ++i) {
-        s >> campo;
-        if (i == 14) utime = std::stol(campo);
-        if (i == 15) stime = std::stol(campo);
-    }
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return 0;
 }
 
 int IgnorarError(Display*, XErrorEvent*) { return 0; } // a helper window may vanish before it is measured
@@ -137,17 +151,13 @@ int main(int argc, char** argv) {
 
     // Ten seconds of a running game, from 3 s after start (the opening pause is over, the clock ticks).
     std::this_thread::sleep_until(t0 + std::chrono::seconds(3));
-    auto antes = Estado(pid);
-    const double cpuAntes = CpuSegundos(pid);
+    const Cuenta antes = Contar(pid);
     std::this_thread::sleep_for(std::chrono::seconds(10));
-    auto despues = Estado(pid);
-    const double cpuDespues = CpuSegundos(pid);
-    std::printf("10 s en marcha: cpu %.3f s, cambios de contexto voluntarios %ld, involuntarios %ld\n",
-                cpuDespues - cpuAntes,
-                despues["voluntary_ctxt_switches:"] - antes["voluntary_ctxt_switches:"],
-                despues["nonvoluntary_ctxt_switches:"] - antes["nonvoluntary_ctxt_switches:"]);
-    std::printf("memoria residente máxima: %.1f MiB (ahora %.1f MiB)\n", despues["VmHWM:"] / 1024.0,
-                despues["VmRSS:"] / 1024.0);
+    const Cuenta despues = Contar(pid);
+    std::printf("10 s en marcha: cpu %.3f ms, cambios de contexto voluntarios %ld, involuntarios %ld, hilos %ld\n",
+                despues.cpuMs - antes.cpuMs, despues.voluntarios - antes.voluntarios,
+                despues.involuntarios - antes.involuntarios, despues.hilos);
+    std::printf("memoria residente máxima: %.1f MiB\n", PicoKiB(pid) / 1024.0);
 
     kill(pid, SIGTERM);
     int estado = 0;

@@ -48,6 +48,5 @@ void Minas::PintarReloj(platform::Form& FRM, int16_t SegundosReloj, bool Reinici
     FRM.SetForeColor(platform::COLORREF{0x00000000});
     dc.TextOut(x, ZonaReloj.top, texto);
     HuellaReloj = {x, ZonaReloj.top, x + ancho, ZonaReloj.top + 4 + extension.height};
-    FRM.Invalidate();
     traza_.Reloj(texto);
 }
