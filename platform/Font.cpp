@@ -5,6 +5,10 @@
 #include "platform/Font.h"
 
 #include <SDL2/SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +31,33 @@ constexpr std::size_t cachedLinesPerFont = 64;
 
 using TtfPtr = std::shared_ptr<TTF_Font>;
 
+// A font file mapped read-only; the file may be replaced meanwhile, the mapping keeps what was opened.
+struct MappedFile {
+    void* data = nullptr;
+    std::size_t size = 0;
+    ~MappedFile() {
+        if (data != nullptr)
+            ::munmap(data, size);
+    }
+    static std::shared_ptr<const MappedFile> Open(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return nullptr;
+        struct stat info {};
+        std::shared_ptr<MappedFile> mapped;
+        if (::fstat(fd, &info) == 0 && info.st_size > 0 && info.st_size <= std::numeric_limits<int>::max()) {
+            void* data = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (data != MAP_FAILED) {
+                mapped = std::make_shared<MappedFile>();
+                mapped->data = data;
+                mapped->size = static_cast<std::size_t>(info.st_size);
+            }
+        }
+        ::close(fd);
+        return mapped;
+    }
+};
+
 bool TtfReady() {
     // TTF needs no SDL video: it only rasterises into software surfaces.
     static const bool ready = TTF_WasInit() > 0 || TTF_Init() == 0;
@@ -45,8 +76,15 @@ TtfPtr OpenFont(const std::string& file, int index, int emPixels, int style) {
     auto& open = OpenFonts();
     if (auto it = open.find(key); it != open.end())
         return it->second;
+    // Read from memory: opened from its file, every glyph the renderer loads costs a dozen seeks and reads.
+    auto mapped = MappedFile::Open(file);
+    if (!mapped)
+        return nullptr;
+    SDL_RWops* source = SDL_RWFromConstMem(mapped->data, static_cast<int>(mapped->size));
+    if (source == nullptr)
+        return nullptr;
     // At 72 dots per inch a size in points is a size in pixels: the em square is emPixels tall.
-    TTF_Font* font = TTF_OpenFontIndexDPI(file.c_str(), emPixels, index, 72, 72);
+    TTF_Font* font = TTF_OpenFontIndexDPIRW(source, 1, emPixels, index, 72, 72);
     if (font == nullptr)
         return nullptr;
     TTF_SetFontStyle(font, style);
@@ -54,7 +92,7 @@ TtfPtr OpenFont(const std::string& file, int index, int emPixels, int style) {
     // which the placement floors: a kern of a third of a pixel became a whole one and words opened up.
     // Light hinting keeps the design advances; sub-pixel placement keeps each glyph where they put it.
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT_SUBPIXEL);
-    TtfPtr shared(font, TTF_CloseFont);
+    TtfPtr shared(font, [mapped](TTF_Font* f) { TTF_CloseFont(f); });
     open.emplace(std::move(key), shared);
     return shared;
 }
@@ -141,9 +179,8 @@ class DeviceFont {
 };
 
 DeviceFontPtr CreateDeviceFont(const LogFont& description) {
-    auto font = std::make_shared<const DeviceFont>(description);
-    font->File(); // resolve now, so that the file is known from the start
-    return font;
+    // Resolved when first used: a context's default font is often never drawn with.
+    return std::make_shared<const DeviceFont>(description);
 }
 
 DeviceFontPtr CreateDeviceFont(const StdFont& font, int dpiY) {

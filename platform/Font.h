@@ -36,7 +36,7 @@ class DeviceFont; // opaque: a resolved face file at a pixel size
 using DeviceFontPtr = std::shared_ptr<const DeviceFont>;
 
 // Resolves the face name through the platform's font lookup (substitutes, then fontconfig's best match,
-// never nothing) and opens it at the requested size. Never returns null.
+// never nothing) and opens it at the requested size, when the font is first used. Never returns null.
 DeviceFontPtr CreateDeviceFont(const LogFont& description);
 
 // Device font for a standard font object at a vertical resolution: height = -round(Size * dpiY / 72).

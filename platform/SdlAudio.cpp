@@ -1,9 +1,15 @@
 #include "platform/SdlAudio.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/Wave.h"
@@ -28,15 +34,59 @@ void QuietAlsa() {
     }
 }
 
+bool Exists(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0;
+}
+
+// Whether anything on this machine could take a sound: a sound card, an OSS device, a sound server's
+// socket or a server named in the environment. Where none is, SDL's search for a device would only cost
+// time (a good part of it waiting for ALSA's device watch to stop) and the libraries of every backend.
+bool AnySoundOutput() {
+    if (SDL_getenv("PULSE_SERVER") || SDL_getenv("JACK_DEFAULT_SERVER") || SDL_getenv("AUDIODEVICE")) return true;
+    if (Exists("/dev/dsp") || Exists("/var/run/pulse/native") || Exists("/tmp/sndio")) return true;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ec)) {
+        if (entry.path().filename().string().rfind("pcm", 0) == 0) return true;
+    }
+    std::vector<std::string> runtime;
+    if (const char* dir = SDL_getenv("XDG_RUNTIME_DIR")) runtime.emplace_back(dir);
+    runtime.push_back("/run/user/" + std::to_string(::getuid()));
+    for (const std::string& dir : runtime) {
+        if (Exists(dir + "/pulse/native") || Exists(dir + "/pipewire-0")) return true;
+    }
+    // A server started for the user without a runtime folder leaves its address under the home folder.
+    if (const char* home = SDL_getenv("HOME")) {
+        const std::string base = home;
+        for (const char* folder : {"/.pulse", "/.config/pulse"}) {
+            for (const auto& entry : std::filesystem::directory_iterator(base + folder, ec)) {
+                const std::string name = entry.path().filename().string();
+                if (name.size() > 8 && name.compare(name.size() - 8, 8, "-runtime") == 0) return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 SdlAudio::~SdlAudio() {
     if (device_) CloseDevice();
+    Retire();
+}
+
+void SdlAudio::Retire() {
+    if (!std::exchange(retiring_, false)) return;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlAudio::OpenDevice() {
     if (device_) return true;
     if (unavailable_) return false;
+    if (!SDL_getenv("SDL_AUDIODRIVER") && !AnySoundOutput()) {
+        unavailable_ = true;
+        return false;
+    }
     // The subsystem too lives only while a device is open: on its own it keeps a hot-plug watch that
     // wakes the process ten times a second.
     QuietAlsa();
@@ -51,7 +101,9 @@ bool SdlAudio::OpenDevice() {
     want.samples = 1024;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, SDL_AUDIO_ALLOW_ANY_CHANGE);
     if (!device_) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // Shutting it down waits for ALSA's device watch to finish a nap of up to 100 ms: that is done
+        // in the next wait long enough to hide it.
+        retiring_ = true;
         unavailable_ = true;
         return false;
     }
@@ -82,10 +134,21 @@ void SdlAudio::Stop() {
 }
 
 void SdlAudio::Play(std::span<const std::uint8_t> wave, bool wait) {
+    const std::uint64_t start = SDL_GetTicks64();
     Stop();
     auto info = ParseWave(wave);
     if (!info || info->Frames() == 0) return;
-    if (!OpenDevice()) return;
+    if (!OpenDevice()) {
+        // Silent, but a waiting sound still holds the thread as long as it would sound: the game keeps
+        // its pace on a machine without speakers.
+        if (!wait) return;
+        const std::uint64_t end =
+            start + (static_cast<std::uint64_t>(info->Frames()) * 1000 + info->sampleRate - 1) / info->sampleRate;
+        if (end >= SDL_GetTicks64() + kRetireMs) Retire();
+        for (std::uint64_t now = SDL_GetTicks64(); now < end; now = SDL_GetTicks64())
+            SDL_Delay(static_cast<Uint32>(end - now));
+        return;
+    }
 
     SDL_AudioFormat from = info->bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
     SDL_AudioCVT cvt;

@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -55,7 +57,7 @@ public:
         // A busy X server can refuse a connection for a moment: where a display is named, try again briefly.
         // SDL_Quit clears the hints, so they are given again before each attempt.
         bool named = SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
-        for (int attempt = 1; SetHints(), SDL_Init(SDL_INIT_VIDEO) != 0; ++attempt) {
+        for (int attempt = 1; SetHints(), !InitVideo(); ++attempt) {
             std::string why = SDL_GetError();
             SDL_Quit();
             if (!named || attempt == 5) {
@@ -226,6 +228,7 @@ public:
             std::uint64_t now = NowMs();
             std::optional<std::uint64_t> limit = deadlineMs;
             if (auto close = audio_->CloseDue(); close && (!limit || *close < *limit)) limit = close;
+            if (!limit || *limit >= now + SdlAudio::kRetireMs) audio_->Retire();
             SDL_Event event;
             int got;
             if (windows_.empty() && limit && *limit > now) {
@@ -253,6 +256,7 @@ public:
     std::uint32_t TickCount() override { return SDL_GetTicks(); }
 
     void SleepUntil(std::uint64_t deadlineMs) override {
+        if (deadlineMs >= NowMs() + SdlAudio::kRetireMs) audio_->Retire();
         for (std::uint64_t now = NowMs(); now < deadlineMs; now = NowMs()) {
             SDL_Delay(static_cast<Uint32>(std::min<std::uint64_t>(deadlineMs - now, 1u << 30)));
         }
@@ -293,6 +297,24 @@ public:
     }
 
 private:
+    static bool InitVideo() {
+        // The session-bus connection comes first and sees the environment as it is: it may start a bus.
+        if (SDL_Init(SDL_INIT_EVENTS) != 0) return false;
+        // Xlib reads the whole keyboard compose table when SDL opens its input method, some 14 ms for a
+        // game that reads no text: the table is empty for that one call, and the environment is put back
+        // before anything else of this process, or any child of it, could see the change.
+        const char* own = SDL_getenv("XCOMPOSEFILE");
+        const std::optional<std::string> before = own ? std::optional<std::string>(own) : std::nullopt;
+        setenv("XCOMPOSEFILE", "/dev/null", 1);
+        const bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (before) {
+            setenv("XCOMPOSEFILE", before->c_str(), 1);
+        } else {
+            unsetenv("XCOMPOSEFILE");
+        }
+        return up;
+    }
+
     static void SetHints() {
         // Left to itself SDL falls back to an offscreen driver when there is no display and the program
         // would run with no window and no word: ask for the real ones unless the user chose a driver.
