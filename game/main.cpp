@@ -1,6 +1,6 @@
 // Ascuera: one game in one window.
+#include <cstdio>
 #include <exception>
-#include <iostream>
 #include <memory>
 
 #include "game/Minas.h"
@@ -13,7 +13,7 @@ int main() {
         try {
             host = platform::CreateSdlHost();
         } catch (const platform::NoDisplayError& e) {
-            std::cerr << e.what() << '\n';
+            std::fprintf(stderr, "%s\n", e.what());
             return 1;
         }
         platform::Application app(*host);
@@ -24,9 +24,9 @@ int main() {
         }
         return 0;
     } catch (const std::exception& e) {
-        std::cerr << "ascuera: " << e.what() << '\n';
+        std::fprintf(stderr, "ascuera: %s\n", e.what());
     } catch (...) {
-        std::cerr << "ascuera: error inesperado\n";
+        std::fputs("ascuera: error inesperado\n", stderr);
     }
     return 1;
 }

@@ -106,7 +106,11 @@ detail::FaceMatch AskApplicationFonts(FcConfig* config, const std::string& famil
 }
 
 detail::FaceMatch AskFontconfig(const std::string& family, bool bold, bool italic) {
-    detail::FaceMatch found;
+    // The program's own fonts are known without fontconfig's configuration, whose making reads the whole
+    // of the system's: a game that asks only for them never makes it.
+    detail::FaceMatch found = detail::MatchRegisteredFont(family, bold, italic);
+    if (!found.file.empty()) return found;
+    detail::UseSystemFonts();
     FcConfig* config = FcConfigGetCurrent();
     found = AskApplicationFonts(config, family, bold, italic);
     if (!found.file.empty()) return found;
@@ -172,6 +176,8 @@ void InvalidateFontCache() {
 
 namespace detail {
 
+void RegisteredFontsChanged() { ++Generation(); }
+
 std::uint64_t LookupEpoch() {
     fonts::CompletePendingWork();
     struct Seen {
@@ -181,9 +187,13 @@ std::uint64_t LookupEpoch() {
         std::uint64_t epoch = 0;
     };
     static Seen seen;
-    FcConfig* config = FcConfigGetCurrent();
-    FcFontSet* application = config != nullptr ? FcConfigGetFonts(config, FcSetApplication) : nullptr;
-    const int count = application != nullptr ? application->nfont : 0;
+    FcConfig* config = nullptr;
+    int count = -1;
+    if (SystemFontsInUse()) {
+        config = FcConfigGetCurrent();
+        FcFontSet* application = config != nullptr ? FcConfigGetFonts(config, FcSetApplication) : nullptr;
+        count = application != nullptr ? application->nfont : 0;
+    }
     if (config != seen.config || count != seen.applicationFonts || Generation() != seen.generation ||
         seen.epoch == 0) {
         seen = {config, count, Generation(), seen.epoch + 1};

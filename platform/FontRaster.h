@@ -46,4 +46,14 @@ std::uint64_t LookupEpoch();
 // Closes the font files that no device font uses any more (part of InvalidateFontCache).
 void DropOpenFonts();
 
+// The best face among the fonts this program registered (by family name, nearest weight and slant),
+// known without fontconfig's configuration; an empty file when none of them has the family.
+FaceMatch MatchRegisteredFont(const std::string& family, bool bold, bool italic);
+// Whether fontconfig's configuration has been made; made (with the registered fonts given to it) by
+// the first lookup that needs the system's fonts.
+bool SystemFontsInUse();
+void UseSystemFonts();
+// The set of registered fonts changed.
+void RegisteredFontsChanged();
+
 } // namespace platform::detail

@@ -6,15 +6,18 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdlib>
-#include <fstream>
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "platform/FontRaster.h"
 #include "platform/FontSystem.h"
 
 namespace fs = std::filesystem;
@@ -25,11 +28,21 @@ namespace {
 
 constexpr const char* ResourceHeader = "ASCUERA-FOT 1";
 
+struct Face {
+    std::vector<std::string> families; // folded
+    int index = 0;
+    int weight = FC_WEIGHT_REGULAR;
+    bool slanted = false;
+};
+
 struct Registration {
     std::string resource; // the resource file's absolute, normalised path: the key of removal
     std::string fontFile;
+    std::vector<Face> faces;
     bool added = false;   // given to fontconfig already
 };
+
+std::atomic<bool> systemInUse{false};
 
 // Whether registrations or an announcement wait for fontconfig; read without the lock as a quick test.
 std::atomic<bool> pending{false};
@@ -53,12 +66,32 @@ std::string Key(const fs::path& resourceFile) {
     return absolute.lexically_normal().string();
 }
 
-int FaceCount(const std::string& fontFile) {
-    int count = 0;
-    FcPattern* pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(fontFile.c_str()), 0, nullptr, &count);
-    if (!pattern) return 0;
-    FcPatternDestroy(pattern);
-    return count > 0 ? count : 1;
+std::string Folded(const char* text) {
+    std::string s(text);
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// What the lookup needs of every face of a font file, read with FreeType alone: no configuration.
+std::vector<Face> Faces(const std::string& fontFile) {
+    std::vector<Face> faces;
+    int count = 1;
+    for (int i = 0; i < count; ++i) {
+        FcPattern* pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(fontFile.c_str()), i, nullptr, &count);
+        if (!pattern) break;
+        Face face;
+        face.index = i;
+        FcChar8* family = nullptr;
+        for (int k = 0; FcPatternGetString(pattern, FC_FAMILY, k, &family) == FcResultMatch; ++k) {
+            if (family) face.families.push_back(Folded(reinterpret_cast<const char*>(family)));
+        }
+        int value = 0;
+        if (FcPatternGetInteger(pattern, FC_WEIGHT, 0, &value) == FcResultMatch) face.weight = value;
+        if (FcPatternGetInteger(pattern, FC_SLANT, 0, &value) == FcResultMatch) face.slanted = value != FC_SLANT_ROMAN;
+        FcPatternDestroy(pattern);
+        faces.push_back(std::move(face));
+    }
+    return faces;
 }
 
 // Fontconfig offers no way to drop one application font, only all of them; the caller holds the mutex.
@@ -115,11 +148,10 @@ bool CreateScalableFontResource(const fs::path& resourceFile, const fs::path& fo
     if (ec || target.find('\n') != std::string::npos) return false;
     // Like the system call it stands for, it never replaces a resource file that is already there.
     if (fs::symlink_status(resourceFile, ec).type() != fs::file_type::not_found) return false;
-    std::ofstream out(resourceFile, std::ios::binary | std::ios::trunc);
+    FILE* out = std::fopen(resourceFile.c_str(), "wb");
     if (!out) return false;
-    out << ResourceHeader << '\n' << target << '\n';
-    out.close();
-    if (!out) {
+    const bool written = std::fprintf(out, "%s\n%s\n", ResourceHeader, target.c_str()) > 0;
+    if (std::fclose(out) != 0 || !written) {
         fs::remove(resourceFile, ec);
         return false;
     }
@@ -127,23 +159,34 @@ bool CreateScalableFontResource(const fs::path& resourceFile, const fs::path& fo
 }
 
 int AddFontResource(const fs::path& resourceFile) {
-    std::ifstream in(resourceFile, std::ios::binary);
-    std::string header;
-    std::string fontFile;
-    if (!in || !std::getline(in, header) || header != ResourceHeader || !std::getline(in, fontFile) ||
-        fontFile.empty()) {
+    // Two lines: the header, then the font file. Read with C streams, which need no locale set-up.
+    std::string text;
+    if (FILE* in = std::fopen(resourceFile.c_str(), "rb")) {
+        char buffer[4096];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, got);
+        std::fclose(in);
+    } else {
         return 0;
     }
-    const int faces = FaceCount(fontFile);
-    if (faces == 0) return 0;
-    const std::lock_guard lock(RegistryMutex());
-    Registry().push_back({Key(resourceFile), fontFile});
-    pending = true;
-    return faces;
+    const std::size_t end = text.find('\n');
+    if (end == std::string::npos || text.compare(0, end, ResourceHeader) != 0) return 0;
+    const std::size_t next = text.find('\n', end + 1);
+    const std::string fontFile = text.substr(end + 1, next == std::string::npos ? std::string::npos : next - end - 1);
+    if (fontFile.empty()) return 0;
+    std::vector<Face> faces = Faces(fontFile);
+    if (faces.empty()) return 0;
+    const int count = static_cast<int>(faces.size());
+    {
+        const std::lock_guard lock(RegistryMutex());
+        Registry().push_back({Key(resourceFile), fontFile, std::move(faces)});
+        pending = true;
+    }
+    detail::RegisteredFontsChanged();
+    return count;
 }
 
 void CompletePendingWork() {
-    if (!pending) return;
+    if (!pending || !systemInUse) return;
     const std::lock_guard lock(RegistryMutex());
     pending = false;
     FcConfig* config = FcConfigGetCurrent();
@@ -164,7 +207,8 @@ bool RemoveFontResource(const fs::path& resourceFile) {
     for (auto it = registry.begin(); it != registry.end(); ++it) {
         if (it->resource == key) {
             registry.erase(it);
-            ReloadApplicationFonts(FcConfigGetCurrent());
+            if (systemInUse) ReloadApplicationFonts(FcConfigGetCurrent());
+            detail::RegisteredFontsChanged();
             return true;
         }
     }
@@ -181,3 +225,37 @@ void BroadcastFontChange() {
 }
 
 } // namespace platform::fonts
+
+namespace platform::detail {
+
+bool SystemFontsInUse() { return fonts::systemInUse; }
+
+void UseSystemFonts() {
+    if (!fonts::systemInUse.exchange(true)) fonts::pending = true;
+    fonts::CompletePendingWork();
+}
+
+FaceMatch MatchRegisteredFont(const std::string& family, bool bold, bool italic) {
+    FaceMatch found;
+    if (family.empty()) return found;
+    const std::string folded = fonts::Folded(family.c_str());
+    const int wantedWeight = bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
+    int bestScore = -1;
+    const std::lock_guard lock(fonts::RegistryMutex());
+    for (const fonts::Registration& r : fonts::Registry()) {
+        for (const fonts::Face& face : r.faces) {
+            if (std::find(face.families.begin(), face.families.end(), folded) == face.families.end()) continue;
+            const int score = std::abs(face.weight - wantedWeight) + (face.slanted != italic ? 1000 : 0);
+            if (bestScore < 0 || score < bestScore) {
+                bestScore = score;
+                found.file = r.fontFile;
+                found.index = face.index;
+                found.bold = face.weight >= FC_WEIGHT_DEMIBOLD;
+                found.italic = face.slanted;
+            }
+        }
+    }
+    return found;
+}
+
+} // namespace platform::detail

@@ -321,6 +321,7 @@ void PictureBox::Move(std::int32_t left, std::int32_t top, std::int32_t width, s
     left_ = left;
     top_ = top;
     if (width != width_ || height != height_) {
+        Own();
         width_ = width;
         height_ = height;
         bitmap_->Resize(width_, height_, ToXrgb(backColor_));
@@ -342,8 +343,15 @@ void PictureBox::SetVisible(bool visible) {
     visible_ = visible;
 }
 
+void PictureBox::Own() {
+    if (!borrowed_) return;
+    borrowed_ = false;
+    bitmap_ = std::make_shared<Bitmap>(*bitmap_);
+}
+
 void PictureBox::SetBackColor(COLORREF color) {
     backColor_ = color;
+    Own();
     PaintBackground(*bitmap_, backColor_, picture_);
     ChangedAll();
 }
@@ -355,15 +363,26 @@ void PictureBox::SetForeColor(COLORREF color) {
 
 void PictureBox::SetPicture(PicturePtr picture) {
     picture_ = std::move(picture);
-    if (picture_ && picture_->bitmap && width_ == 0 && height_ == 0) {
-        // A surface that was never sized takes its picture's size, so a hidden surface can serve as
-        // the source of block copies of the whole picture.
-        width_ = picture_->bitmap->Width();
-        height_ = picture_->bitmap->Height();
+    const Bitmap* shown = picture_ ? picture_->bitmap.get() : nullptr;
+    // A surface never sized takes its picture's size, so a hidden surface can serve as the source of
+    // block copies of the whole picture; until something draws on it, it shows the picture's own pixels.
+    if (shown && !hdc_ &&
+        ((width_ == 0 && height_ == 0) || (borrowed_ && width_ == shown->Width() && height_ == shown->Height()))) {
+        width_ = shown->Width();
+        height_ = shown->Height();
+        bitmap_ = picture_->bitmap;
+        borrowed_ = true;
+        ChangedAll();
+        return;
+    }
+    Own();
+    if (shown && width_ == 0 && height_ == 0) {
+        width_ = shown->Width();
+        height_ = shown->Height();
         bitmap_->Resize(width_, height_, ToXrgb(backColor_));
     }
-    if (picture_ && picture_->bitmap) {
-        CopyInto(*bitmap_, *picture_->bitmap, 0, 0);
+    if (shown) {
+        CopyInto(*bitmap_, *shown, 0, 0);
     } else {
         bitmap_->Fill(ToXrgb(backColor_));
     }
@@ -372,6 +391,7 @@ void PictureBox::SetPicture(PicturePtr picture) {
 
 DeviceContext& PictureBox::Hdc() {
     if (!hdc_) {
+        Own();
         hdc_ = std::make_unique<DeviceContext>(bitmap_);
         hdc_->SelectFont(CreateDeviceFont(StdFont{}, hdc_->GetDeviceCaps(LOGPIXELSY)));
         hdc_->SetTextColor(foreColor_);
@@ -382,6 +402,7 @@ DeviceContext& PictureBox::Hdc() {
 }
 
 DeviceContext PictureBox::GetDC() {
+    Own();
     DeviceContext dc(bitmap_);
     dc.ReportDrawing([this, alive = alive_](const Rect& r) {
         if (*alive) Changed(r);

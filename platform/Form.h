@@ -169,7 +169,7 @@ public:
 
     DeviceContext& Hdc(); // the surface's own context (persistent)
     DeviceContext GetDC(); // a window context of the surface
-    const std::shared_ptr<Bitmap>& SurfaceBitmap() const { return bitmap_; }
+    std::shared_ptr<const Bitmap> SurfaceBitmap() const { return bitmap_; }
     Form& Parent() const { return parent_; }
     void Refresh(); // raises Paint
 
@@ -181,6 +181,7 @@ public:
 private:
     void Changed(const Rect& surface) const; // a part of the surface, in its own pixels
     void ChangedAll() const;
+    void Own(); // gives the surface pixels of its own before anything writes to them
 
     Form& parent_;
     std::int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
@@ -190,6 +191,7 @@ private:
     COLORREF foreColor_{0};
     PicturePtr picture_;
     std::shared_ptr<Bitmap> bitmap_ = std::make_shared<Bitmap>();
+    bool borrowed_ = false; // bitmap_ is the picture's own, shown as it is until something draws
     std::unique_ptr<DeviceContext> hdc_;
 };
 

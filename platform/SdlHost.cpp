@@ -342,6 +342,8 @@ private:
     };
 
     static void ApplyIcon(SDL_Window* window, const Bitmap& argb) {
+        static_assert(sizeof(Xrgb) == sizeof(unsigned int));
+        if (SetX11Icon(window, argb.Pixels().data(), argb.Width(), argb.Height())) return;
         // SDL copies the pixels into the window's property; the surface only lends them for the call.
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
             const_cast<Xrgb*>(argb.Pixels().data()), argb.Width(), argb.Height(), 32,

@@ -10,6 +10,8 @@
 #include <dlfcn.h>
 #include <time.h>
 
+#include <iterator>
+
 namespace platform {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -24,6 +26,7 @@ struct Xlib {
     decltype(&XSync) sync = nullptr;
     decltype(&XFree) free = nullptr;
     decltype(&XChangeProperty) changeProperty = nullptr;
+    decltype(&XFlush) flush = nullptr;
     void* handle = nullptr;
     bool ok = false;
 
@@ -36,6 +39,7 @@ struct Xlib {
         sync = reinterpret_cast<decltype(sync)>(dlsym(handle, "XSync"));
         free = reinterpret_cast<decltype(free)>(dlsym(handle, "XFree"));
         changeProperty = reinterpret_cast<decltype(changeProperty)>(dlsym(handle, "XChangeProperty"));
+        flush = reinterpret_cast<decltype(flush)>(dlsym(handle, "XFlush"));
         ok = internAtom && getWindowProperty && sendEvent && sync && free;
     }
     ~Xlib() {
@@ -132,10 +136,42 @@ void MarkX11Dialog(SDL_Window* window) {
     x.sync(d, False);
 }
 
+bool SetX11Icon(SDL_Window* window, const unsigned int* argb, int width, int height) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (width <= 0 || height <= 0 || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    Xlib x;
+    if (!x.ok || !x.changeProperty || !x.flush) return false;
+    Display* d = info.info.x11.display;
+    ::Window w = info.info.x11.window;
+    Atom icon = x.internAtom(d, "_NET_WM_ICON", False);
+    // Format 32 items are longs on the client side: the width and the height, then one per pixel.
+    constexpr int kRows = 16;
+    long piece[2 + 256 * kRows];
+    const int perPiece = static_cast<int>(std::size(piece)) - 2;
+    piece[0] = width;
+    piece[1] = height;
+    int n = 2;
+    int mode = PropModeReplace;
+    const long total = static_cast<long>(width) * height;
+    for (long i = 0; i < total; ++i) {
+        piece[n++] = static_cast<long>(argb[i]);
+        if (n == perPiece + 2 || i + 1 == total) {
+            x.changeProperty(d, w, icon, XA_CARDINAL, 32, mode, reinterpret_cast<unsigned char*>(piece), n);
+            mode = PropModeAppend;
+            n = 0;
+        }
+    }
+    x.flush(d);
+    return true;
+}
+
 #else
 
 bool EstimateX11Frame(SDL_Window*, FrameExtents&) { return false; }
 void MarkX11Dialog(SDL_Window*) {}
+bool SetX11Icon(SDL_Window*, const unsigned int*, int, int) { return false; }
 
 #endif
 

@@ -19,4 +19,9 @@ bool EstimateX11Frame(SDL_Window* window, FrameExtents& frame);
 // and kept out of task bars and pagers. Nothing where the window is not an X11 one.
 void MarkX11Dialog(SDL_Window* window);
 
+// Gives an X11 window its icon (_NET_WM_ICON) from 32-bit ARGB pixels, row by row in pieces, keeping no
+// copy: SDL's own call keeps one for the window's life and builds the whole property at once. False
+// where the window is not an X11 one.
+bool SetX11Icon(SDL_Window* window, const unsigned int* argb, int width, int height);
+
 } // namespace platform
