@@ -297,3 +297,90 @@ INSTANTIATE_TEST_SUITE_P(Clientes, Alrededor,
                              return "cliente" + std::to_string(i.param.clienteAncho) + "x" +
                                     std::to_string(i.param.clienteAlto);
                          });
+
+// What the host shows is built only from the parts that each presentation says changed: after a game's
+// worth of partial presentations it must still be exactly the composed frame, and a clock tick must
+// present the clock and nothing of the board.
+namespace {
+
+platform::Rect Union(const std::vector<platform::Rect>& rects) {
+    platform::Rect u = rects.front();
+    for (const auto& r : rects)
+        u = {std::min(u.left, r.left), std::min(u.top, r.top), std::max(u.right, r.right), std::max(u.bottom, r.bottom)};
+    return u;
+}
+
+} // namespace
+
+TEST(Presentacion, LoMostradoPorPartesEsSiempreElCuadroEntero) {
+    // The owl at (1, 1) points at the fire at (12, 10); the dynamite at (3, 1) burns its fuse.
+    Partida p({"O.D.........", "............", "............", "............", "............",
+               "............", "............", "............", "............", "...........F"});
+    p.Empezar();
+    const platform::WindowId ventana = p.minas->Window();
+    auto comprobar = [&](const std::string& paso) {
+        p.app.PresentDirty();
+        const Bitmap* mostrado = p.host.LastFrame(ventana);
+        ASSERT_NE(mostrado, nullptr);
+        const Bitmap esperado = p.minas->Compose();
+        if (*mostrado != esperado) Volcar(*mostrado, esperado, "presentacion-" + paso);
+        EXPECT_TRUE(*mostrado == esperado) << "tras " << paso;
+    };
+    comprobar("el comienzo");
+    p.minas->Timer1_Timer();
+    comprobar("el primer tic");
+    p.Clic(2, 6, 6);
+    comprobar("una marca");
+    p.Clic(1, 1, 1);
+    comprobar("el búho");
+    p.minas->Timer1_Timer();
+    p.minas->Timer1_Timer();
+    comprobar("la pista del búho");
+    p.Clic(1, 3, 1);
+    p.minas->Timer1_Timer();
+    comprobar("la mecha");
+    p.minas->picTabla_MouseDown(1, 0, 300, 300);
+    comprobar("una pulsación");
+    p.minas->picTabla_MouseUp(1, 0, 5, 5);
+    comprobar("una suelta en otra parcela");
+}
+
+TEST(Presentacion, UnTicPresentaElRelojYNadaDelTablero) {
+    Partida p;
+    p.Empezar();
+    p.minas->Timer1_Timer(); // the first tick also takes the hint away
+    p.app.PresentDirty();
+    const platform::WindowId ventana = p.minas->Window();
+    const int antes = p.host.FrameCount(ventana);
+    p.minas->Timer1_Timer();
+    p.app.PresentDirty();
+    ASSERT_EQ(p.host.FrameCount(ventana), antes + 1);
+    const auto* partes = p.host.LastChanges(ventana);
+    ASSERT_NE(partes, nullptr);
+    ASSERT_FALSE(partes->empty());
+    const platform::Rect u = Union(*partes);
+    const platform::Rect& reloj = p.minas->Zona();
+    EXPECT_LE(u.left, reloj.left);
+    EXPECT_LE(u.top, reloj.top);
+    EXPECT_GE(u.right, reloj.right);
+    EXPECT_GE(u.bottom, reloj.bottom);
+    const auto& tabla = p.minas->Superficie();
+    EXPECT_TRUE(u.bottom <= tabla.Top() || u.left >= tabla.Left() + tabla.Width())
+        << "the tick presented (" << u.left << ", " << u.top << ")-(" << u.right << ", " << u.bottom << ")";
+    EXPECT_LT((u.right - u.left) * (u.bottom - u.top), 100 * 100);
+}
+
+TEST(Presentacion, UnaExposicionPresentaLaVentanaEntera) {
+    Partida p;
+    p.Empezar();
+    p.minas->Timer1_Timer();
+    p.app.PresentDirty();
+    const platform::WindowId ventana = p.minas->Window();
+    p.host.PushEvent({platform::HostEvent::Kind::Expose, ventana});
+    p.app.DoEvents();
+    const auto* partes = p.host.LastChanges(ventana);
+    ASSERT_NE(partes, nullptr);
+    ASSERT_EQ(partes->size(), 1u);
+    EXPECT_EQ(partes->front(), (platform::Rect{0, 0, p.minas->ScaleWidth(), p.minas->ScaleHeight()}));
+    EXPECT_TRUE(*p.host.LastFrame(ventana) == p.minas->Compose());
+}

@@ -1,8 +1,10 @@
 #!/bin/bash
 # The real program in a real X window: a private Xvfb, clicks from xdotool, pixels from screenshots.
-#   xvfb-run-test juego_real.sh arranque|partida PROGRAM
+#   xvfb-run-test [--wm] juego_real.sh arranque|partida|repintado PROGRAM
 # arranque: the board appears centred with the hint, a click opens a plot, the clock runs, the exit
 #           button ends the program with status 0 within a second.
+# repintado: after the window's contents were lost (unmapped and mapped again; under a window manager,
+#           moved half off the screen and back) the window shows exactly what it showed before.
 # partida:  plots are clicked until the game ends; the result window appears centred and its close
 #           button closes it; then the exit button ends the program.
 set -u
@@ -42,7 +44,10 @@ geometria() { # window -> "x y width height"
         /^ *Width/{w=$NF} /^ *Height/{h=$NF} END{print x, y, w, h}'
 }
 read -r vx vy va vh < <(geometria "$ventana")
-[ "$va" -eq 800 ] && [ "$vh" -eq 600 ] || fallo "main window is ${va}x${vh}, not 800x600"
+hay_wm=""
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && hay_wm=si
+# Without a window manager there is no frame: the client area is the whole outer size.
+[ -n "$hay_wm" ] || { [ "$va" -eq 800 ] && [ "$vh" -eq 600 ]; } || fallo "main window is ${va}x${vh}, not 800x600"
 # Where the game centres its board in this client area.
 tx=$((vx + (va - 612) / 2))
 ty=$((vy + (vh - 520) / 2 + 10))
@@ -90,7 +95,40 @@ pc=$(( (pista - 1) % 12 + 1 ))
 pf=$(( (pista - 1) / 12 + 1 ))
 echo "hint on plot ($pc, $pf)"
 
-if [ "$modo" = arranque ]; then
+if [ "$modo" = repintado ]; then
+    # After the first tick the window changes only in the clock, which both pictures leave out.
+    sleep 2.8
+    ventanilla() { # the client area, clock blanked
+        /usr/bin/convert "$trabajo/foto.png" -alpha off -crop "${va}x${vh}+$vx+$vy" +repage \
+            -fill black -draw "rectangle 715,0 799,75" "$1"
+    }
+    foto
+    ventanilla "$trabajo/antes.png"
+    mismo() { # what changed against the first picture, in pixels
+        /usr/bin/compare -metric AE "$trabajo/antes.png" "$trabajo/ahora.png" null: 2>&1 | cut -d' ' -f1
+    }
+    if [ -n "$hay_wm" ]; then
+        xdotool windowmove "$ventana" -500 -300
+        sleep 0.4
+        xdotool windowmove "$ventana" 40 30
+        como="moved half off the screen and back"
+    else
+        xdotool windowunmap --sync "$ventana"
+        sleep 0.2
+        xdotool windowmap --sync "$ventana"
+        como="unmapped and mapped again"
+    fi
+    sleep 0.5
+    read -r vx vy va vh < <(geometria "$ventana")
+    foto
+    ventanilla "$trabajo/ahora.png"
+    diferencia=$(mismo)
+    [ "$diferencia" = 0 ] || {
+        cp "$trabajo/antes.png" "$trabajo/ahora.png" "${ASCUERA_FOTO_DIR:-/tmp}/" 2>/dev/null
+        fallo "$diferencia pixels differ after the window was $como"
+    }
+    echo "the whole window is shown again after it was $como"
+elif [ "$modo" = arranque ]; then
     # The hint plot is safe; a click on it opens it (or shows its owl).
     sleep 1.6
     clic $((tx + (pc - 1) * 51 + 26)) $((ty + (pf - 1) * 51 + 26))

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "platform/DeviceContext.h"
 
@@ -75,4 +77,66 @@ TEST(Context, FillRectCoversLeftTopUpToRightBottom) {
             EXPECT_EQ(dc.Target()->Pixel(x, y),
                       (x >= 1 && x < 4 && y >= 1 && y < 3) ? 0x000000FFu : 0x00FFFFFFu)
                 << x << "," << y;
+}
+
+// A window learns what changed from its context: every primitive reports a box that holds every pixel it
+// wrote (compared against a copy of the bitmap from before), and nothing drawn elsewhere is reported.
+TEST(Context, EveryDrawingReportsABoxThatHoldsWhatItChanged) {
+    struct Case {
+        const char* name;
+        void (*draw)(DeviceContext&, const Bitmap& sheet);
+    };
+    const Case cases[] = {
+        {"block copy", [](DeviceContext& dc, const Bitmap& sheet) { dc.BitBlt(-5, 30, 20, 12, sheet, 0, 0); }},
+        {"fill", [](DeviceContext& dc, const Bitmap&) { dc.FillRect({50, -10, 70, 5}, Rgb(1, 2, 3)); }},
+        {"horizontal line", [](DeviceContext& dc, const Bitmap&) { dc.MoveTo(90, 40); dc.LineTo(10, 40); }},
+        {"vertical line", [](DeviceContext& dc, const Bitmap&) { dc.MoveTo(7, 2); dc.LineTo(7, 77); }},
+        {"slanted line", [](DeviceContext& dc, const Bitmap&) { dc.MoveTo(95, 5); dc.LineTo(12, 61); }},
+        {"wide pen", [](DeviceContext& dc, const Bitmap&) {
+             dc.SelectPen({Pen::Style::Solid, 5, Rgb(9, 9, 9)});
+             dc.MoveTo(20, 70);
+             dc.LineTo(60, 72);
+         }},
+        {"text", [](DeviceContext& dc, const Bitmap&) { dc.TextOut(30, 20, "Wq"); }},
+        {"text in a box", [](DeviceContext& dc, const Bitmap&) {
+             dc.DrawText("Mmm mmm", {10, 10, 60, 50}, DT_CENTER | DT_WORDBREAK);
+         }},
+    };
+    const Bitmap sheet(40, 40, 0x00123456);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto target = std::make_shared<Bitmap>(100, 80, 0x00FFFFFF);
+        const Bitmap before = *target;
+        DeviceContext dc(target);
+        std::vector<Rect> reported;
+        dc.ReportDrawing([&](const Rect& r) { reported.push_back(r); });
+        c.draw(dc, sheet);
+        int changed = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 100; ++x) {
+                if (target->Pixel(x, y) == before.Pixel(x, y)) continue;
+                ++changed;
+                const bool held = std::any_of(reported.begin(), reported.end(), [&](const Rect& r) {
+                    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                });
+                EXPECT_TRUE(held) << "(" << x << ", " << y << ") changed unreported";
+            }
+        EXPECT_GT(changed, 0);
+        for (const Rect& r : reported) {
+            EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= 100 && r.bottom <= 80) << "a box beyond the bitmap";
+        }
+    }
+
+    // Drawing into another bitmap selected into the context is not the window's change.
+    auto window = std::make_shared<Bitmap>(10, 10);
+    DeviceContext dc(window);
+    int reports = 0;
+    dc.ReportDrawing([&](const Rect&) { ++reports; });
+    auto other = std::make_shared<Bitmap>(10, 10);
+    auto previous = dc.SelectBitmap(other);
+    dc.FillRect({0, 0, 5, 5}, Rgb(1, 1, 1));
+    EXPECT_EQ(reports, 0);
+    dc.SelectBitmap(previous);
+    dc.FillRect({0, 0, 5, 5}, Rgb(1, 1, 1));
+    EXPECT_EQ(reports, 1);
 }

@@ -146,6 +146,22 @@ TEST_F(Compose, SurfacesAndPictures) {
     EXPECT_EQ(sheet.Width(), 30);
     EXPECT_EQ(sheet.Height(), 20);
     EXPECT_EQ(sheet.SurfaceBitmap()->PixelColorref(29, 19), kBlue);
+    {
+        // A surface shows its picture's own pixels until drawn on; drawing leaves the picture as it was.
+        PictureBox sprites(form);
+        sprites.SetVisible(false);
+        PicturePtr picture = Solid(30, 20, kGreen);
+        sprites.SetPicture(picture);
+        EXPECT_EQ(sprites.SurfaceBitmap().get(), picture->bitmap.get());
+        sprites.Hdc().FillRect({0, 0, 5, 5}, kRed);
+        EXPECT_EQ(sprites.SurfaceBitmap()->PixelColorref(1, 1), kRed);
+        EXPECT_EQ(sprites.SurfaceBitmap()->PixelColorref(20, 10), kGreen);
+        EXPECT_EQ(picture->bitmap->PixelColorref(1, 1), kGreen);
+        PictureBox tinted(form);
+        tinted.SetPicture(picture);
+        tinted.SetBackColor(kYellow);
+        EXPECT_EQ(picture->bitmap->PixelColorref(1, 1), kGreen);
+    }
 
     PictureBox board(form);
     board.SetBackColor(kYellow);

@@ -203,12 +203,15 @@ TEST_F(SdlSound, TheDeviceIsClosedAfterAQuietWhileAndOpenedAgainForTheNextSound)
     EXPECT_EQ(played.Positive(), 0) << "the reopened device's file holds only the second sound";
 }
 
-TEST(SdlSoundWithoutDevice, SoundsAreSilentAndTheAudioSubsystemIsNotKept) {
+TEST(SdlSoundWithoutDevice, SoundsAreSilentWaitingOnesLastTheirLengthAndTheAudioSubsystemIsNotKept) {
     setenv("SDL_AUDIODRIVER", "ninguno", 1);
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
     auto host = CreateSdlHost();
     auto wave = Wave(11025, 8, 1102, 0.75);
+    // Silent, a waiting sound still holds the thread for its length, as it would with a device.
+    const std::uint64_t start = host->NowMs();
     EXPECT_NO_THROW(host->PlaySound(wave, true));
+    EXPECT_GE(host->NowMs() - start, 100u);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     // Not retried: the driver now exists, but the host gave up on sound for good.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
