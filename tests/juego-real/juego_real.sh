@@ -124,7 +124,7 @@ if [ "$modo" = repintado ]; then
     ventanilla "$trabajo/ahora.png"
     diferencia=$(mismo)
     [ "$diferencia" = 0 ] || {
-        cp "$trabajo/antes.png" "$trabajo/ahora.png" "${ASCUERA_FOTO_DIR:-/tmp}/" 2>/dev/null
+        [ -n "${ASCUERA_FOTO_DIR:-}" ] && cp "$trabajo/antes.png" "$trabajo/ahora.png" "$ASCUERA_FOTO_DIR/"
         fallo "$diferencia pixels differ after the window was $como"
     }
     echo "the whole window is shown again after it was $como"
