@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "platform/Host.h"
+#include "platform/PointerRouting.h"
 #include "platform/Screen.h"
+#include "platform/Timer.h"
 
 namespace platform {
 
@@ -65,22 +67,15 @@ public:
 
 private:
     void Dispatch(const HostEvent& event);
-    // The pointer is now over this form's own client area, or over none (nullptr); the form it was over
-    // before hears MouseLeave.
-    void Hover(Form* form);
-    std::optional<std::uint64_t> NextTimerDue() const;
     void FireDueTimers();
 
     Host& host_;
     Screen screen_;
     std::string title_ = "Ascuera";
     std::vector<Form*> forms_;
-    std::vector<Timer*> timers_;
     std::vector<Form*> modal_;
-    PictureBox* captured_ = nullptr;
-    Form* capturedForm_ = nullptr;
-    std::int16_t held_ = 0; // buttons held during the capture
-    Form* hovered_ = nullptr; // the form whose own client area the pointer was last seen over
+    TimerQueue timers_;
+    PointerRouter pointer_{host_, forms_};
 };
 
 } // namespace platform
