@@ -1,5 +1,5 @@
-// Forms, child surfaces and labels. Their pixels persist in bitmaps, so a window never needs its
-// program to repaint it; Paint is raised when a window is first shown, exposed or refreshed.
+// Top-level windows. Their pixels persist in bitmaps, so a window never needs its program to repaint
+// it; Paint is raised when a window is first shown, exposed or refreshed.
 
 #include "platform/Form.h"
 
@@ -7,54 +7,24 @@
 #include <stdexcept>
 
 #include "platform/Application.h"
+#include "platform/Backgrounds.h"
 #include "platform/FontSystem.h"
 
 namespace platform {
 
+using detail::CopyInto;
+using detail::Offset;
+using detail::PaintBackground;
+
 namespace {
-
-// A clipped opaque copy of a whole bitmap to (x, y) of another; the compositor's and the pictures' blit.
-void CopyInto(Bitmap& target, const Bitmap& source, std::int32_t x, std::int32_t y) {
-    const std::int64_t x0 = std::max<std::int64_t>(0, x);
-    const std::int64_t y0 = std::max<std::int64_t>(0, y);
-    const std::int64_t x1 = std::min<std::int64_t>(target.Width(), static_cast<std::int64_t>(x) + source.Width());
-    const std::int64_t y1 = std::min<std::int64_t>(target.Height(), static_cast<std::int64_t>(y) + source.Height());
-    if (x0 >= x1 || y0 >= y1) return;
-    for (std::int64_t row = y0; row < y1; ++row) {
-        auto from = source.Row(static_cast<std::int32_t>(row - y));
-        auto to = target.Row(static_cast<std::int32_t>(row));
-        std::copy(from.begin() + (x0 - x), from.begin() + (x1 - x), to.begin() + x0);
-    }
-}
-
-void PaintBackground(Bitmap& bitmap, COLORREF back, const PicturePtr& picture) {
-    if (!picture || !picture->bitmap) {
-        bitmap.Fill(ToXrgb(back));
-        return;
-    }
-    // The back colour only where the picture leaves the area uncovered.
-    const Xrgb fill = ToXrgb(back);
-    const std::int32_t covered = std::min(bitmap.Width(), picture->bitmap->Width());
-    for (std::int32_t y = 0; y < bitmap.Height(); ++y) {
-        auto row = bitmap.Row(y);
-        std::fill(row.begin() + (y < picture->bitmap->Height() ? covered : 0), row.end(), fill);
-    }
-    CopyInto(bitmap, *picture->bitmap, 0, 0);
-}
 
 bool AnyLabelShows(const std::vector<Label*>& labels) {
     return std::any_of(labels.begin(), labels.end(), [](const Label* l) { return l->Visible(); });
 }
 
-Rect Offset(const Rect& r, std::int32_t dx, std::int32_t dy) {
-    return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
-}
-
 constexpr Size kDefaultOuter{320, 240};
 
 } // namespace
-
-// ---------------------------------------------------------------------------------------------- Form
 
 Form::Form() : app_(Application::Instance()), outer_(kDefaultOuter), client_(kDefaultOuter) {
     ResetClientArea();
@@ -302,173 +272,6 @@ Frame Form::PresentedFrame() const {
         if (child->Visible()) layers_.push_back({child->SurfaceBitmap().get(), {child->Left(), child->Top()}});
     }
     return Frame{base, layers_};
-}
-
-// ---------------------------------------------------------------------------------------- PictureBox
-
-PictureBox::PictureBox(Form& parent) : parent_(parent) { parent_.AddChild(this); }
-
-PictureBox::~PictureBox() {
-    *alive_ = false;
-    if (Application* app = Application::Instance()) app->ForgetSurface(this);
-    parent_.RemoveChild(this);
-}
-
-void PictureBox::Move(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
-    width = std::max(0, width);
-    height = std::max(0, height);
-    ChangedAll(); // where it was
-    left_ = left;
-    top_ = top;
-    if (width != width_ || height != height_) {
-        Own();
-        width_ = width;
-        height_ = height;
-        bitmap_->Resize(width_, height_, ToXrgb(backColor_));
-        bitmap_->Fill(ToXrgb(backColor_));
-    }
-    ChangedAll(); // where it is
-}
-
-void PictureBox::Changed(const Rect& surface) const {
-    if (visible_ && *parent_.alive_) parent_.Invalidate(Offset(surface, left_, top_));
-}
-
-void PictureBox::ChangedAll() const { Changed({0, 0, width_, height_}); }
-
-void PictureBox::SetVisible(bool visible) {
-    if (visible == visible_) return;
-    visible_ = true;
-    ChangedAll();
-    visible_ = visible;
-}
-
-void PictureBox::Own() {
-    if (!borrowed_) return;
-    borrowed_ = false;
-    bitmap_ = std::make_shared<Bitmap>(*bitmap_);
-}
-
-void PictureBox::SetBackColor(COLORREF color) {
-    backColor_ = color;
-    Own();
-    PaintBackground(*bitmap_, backColor_, picture_);
-    ChangedAll();
-}
-
-void PictureBox::SetForeColor(COLORREF color) {
-    foreColor_ = color;
-    if (hdc_) hdc_->SetTextColor(foreColor_);
-}
-
-void PictureBox::SetPicture(PicturePtr picture) {
-    picture_ = std::move(picture);
-    const Bitmap* shown = picture_ ? picture_->bitmap.get() : nullptr;
-    // A surface never sized takes its picture's size, so a hidden surface can serve as the source of
-    // block copies of the whole picture; until something draws on it, it shows the picture's own pixels.
-    if (shown && !hdc_ &&
-        ((width_ == 0 && height_ == 0) || (borrowed_ && width_ == shown->Width() && height_ == shown->Height()))) {
-        width_ = shown->Width();
-        height_ = shown->Height();
-        bitmap_ = picture_->bitmap;
-        borrowed_ = true;
-        ChangedAll();
-        return;
-    }
-    Own();
-    if (shown && width_ == 0 && height_ == 0) {
-        width_ = shown->Width();
-        height_ = shown->Height();
-        bitmap_->Resize(width_, height_, ToXrgb(backColor_));
-    }
-    if (shown) {
-        CopyInto(*bitmap_, *shown, 0, 0);
-    } else {
-        bitmap_->Fill(ToXrgb(backColor_));
-    }
-    ChangedAll();
-}
-
-DeviceContext& PictureBox::Hdc() {
-    if (!hdc_) {
-        Own();
-        hdc_ = std::make_unique<DeviceContext>(bitmap_);
-        hdc_->SelectFont(CreateDeviceFont(StdFont{}, hdc_->GetDeviceCaps(LOGPIXELSY)));
-        hdc_->SetTextColor(foreColor_);
-        hdc_->SetBkMode(BackgroundMode::Transparent);
-        hdc_->ReportDrawing([this](const Rect& r) { Changed(r); });
-    }
-    return *hdc_;
-}
-
-DeviceContext PictureBox::GetDC() {
-    Own();
-    DeviceContext dc(bitmap_);
-    dc.ReportDrawing([this, alive = alive_](const Rect& r) {
-        if (*alive) Changed(r);
-    });
-    return dc;
-}
-
-void PictureBox::Refresh() {
-    ChangedAll();
-    Event<> paint = Paint;
-    paint.Raise();
-}
-
-// --------------------------------------------------------------------------------------------- Label
-
-Label::Label(Form& parent) : parent_(parent) { parent_.AddLabel(this); }
-
-Label::~Label() { parent_.RemoveLabel(this); }
-
-// Its text is drawn within its rectangle only.
-void Label::Move(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
-    parent_.Invalidate(Bounds());
-    left_ = left;
-    top_ = top;
-    width_ = std::max(0, width);
-    height_ = std::max(0, height);
-    parent_.Invalidate(Bounds());
-}
-
-void Label::SetCaption(std::string caption) {
-    if (caption == caption_) return;
-    caption_ = std::move(caption);
-    parent_.Invalidate(Bounds());
-}
-
-void Label::SetFont(const StdFont& font) {
-    font_ = font;
-    deviceFont_.reset();
-    parent_.Invalidate(Bounds());
-}
-
-void Label::SetForeColor(COLORREF color) {
-    foreColor_ = color;
-    parent_.Invalidate(Bounds());
-}
-
-void Label::SetVisible(bool visible) {
-    if (visible == visible_) return;
-    visible_ = visible;
-    parent_.Invalidate(Bounds());
-}
-
-void Label::DrawOnto(DeviceContext& dc) const {
-    if (!visible_ || caption_.empty() || width_ == 0 || height_ == 0) return;
-    const int dpi = dc.GetDeviceCaps(LOGPIXELSY);
-    if (!deviceFont_ || deviceFontDpi_ != dpi) {
-        deviceFont_ = CreateDeviceFont(font_, dpi);
-        deviceFontDpi_ = dpi;
-    }
-    DeviceFontPtr previousFont = dc.SelectFont(deviceFont_);
-    COLORREF previousColor = dc.SetTextColor(foreColor_);
-    BackgroundMode previousMode = dc.SetBkMode(BackgroundMode::Transparent);
-    dc.DrawText(caption_, Bounds(), DT_CENTER | DT_WORDBREAK);
-    dc.SetBkMode(previousMode);
-    dc.SetTextColor(previousColor);
-    dc.SelectFont(std::move(previousFont));
 }
 
 } // namespace platform
