@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
-#include <memory>
 
 namespace platform {
 
@@ -60,29 +58,6 @@ std::span<const Xrgb> Bitmap::Row(std::int32_t y) const {
         return {};
     return std::span<const Xrgb>(pixels_).subspan(
         static_cast<std::size_t>(y) * static_cast<std::size_t>(width_), static_cast<std::size_t>(width_));
-}
-
-bool WritePpm(const Bitmap& bitmap, const char* path) {
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> file(std::fopen(path, "wb"));
-    if (!file)
-        return false;
-    if (std::fprintf(file.get(), "P6\n%d %d\n255\n", bitmap.Width(), bitmap.Height()) < 0)
-        return false;
-    std::vector<unsigned char> line(static_cast<std::size_t>(bitmap.Width()) * 3);
-    for (std::int32_t y = 0; y < bitmap.Height(); ++y) {
-        auto row = bitmap.Row(y);
-        for (std::size_t x = 0; x < row.size(); ++x) {
-            line[x * 3] = static_cast<unsigned char>(row[x] >> 16);
-            line[x * 3 + 1] = static_cast<unsigned char>(row[x] >> 8);
-            line[x * 3 + 2] = static_cast<unsigned char>(row[x]);
-        }
-        if (std::fwrite(line.data(), 1, line.size(), file.get()) != line.size())
-            return false;
-    }
-    return std::fflush(file.get()) == 0;
 }
 
 } // namespace platform

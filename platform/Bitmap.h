@@ -41,7 +41,4 @@ private:
     std::vector<Xrgb> pixels_;
 };
 
-// Writes a binary PPM (P6); tests write actual and expected images beside their output with it.
-bool WritePpm(const Bitmap& bitmap, const char* path);
-
 } // namespace platform

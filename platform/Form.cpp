@@ -253,7 +253,6 @@ void Form::RemoveLabel(Label* label) {
     Invalidate();
 }
 
-Bitmap Form::Compose() const { return ComposeFrame(PresentedFrame()); }
 
 Frame Form::PresentedFrame() const {
     const Bitmap* base = client_bitmap_.get();

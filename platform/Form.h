@@ -102,7 +102,6 @@ public:
     void RemoveLabel(Label* label);
     const std::vector<PictureBox*>& Children() const { return children_; }
     const std::vector<Label*>& Labels() const { return labels_; }
-    Bitmap Compose() const; // the whole frame in one bitmap
     // What is presented: the client area (with the labels over it in a buffer of the form's, where any
     // is visible) and the visible child surfaces over it. Valid until the form or its children change.
     Frame PresentedFrame() const;

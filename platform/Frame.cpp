@@ -41,16 +41,6 @@ void ComposeFrame(const Frame& frame, const Rect& area, std::uint8_t* target, st
     }
 }
 
-Bitmap ComposeFrame(const Frame& frame) {
-    const Size size = frame.size();
-    Bitmap out(size.width, size.height);
-    if (size.width > 0 && size.height > 0) {
-        ComposeFrame(frame, {0, 0, size.width, size.height}, reinterpret_cast<std::uint8_t*>(out.Pixels().data()),
-                     static_cast<std::ptrdiff_t>(size.width) * static_cast<std::ptrdiff_t>(sizeof(Xrgb)));
-    }
-    return out;
-}
-
 void Damage::Add(const Rect& r) {
     if (all_ || IsEmpty(r)) return;
     Rect grown = r;

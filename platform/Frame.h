@@ -27,8 +27,6 @@ struct Frame {
 // Writes the frame's pixels of `area` (clipped to the frame) into 32-bit XRGB pixels at the same
 // coordinates of `target`, whose rows lie `pitchBytes` apart.
 void ComposeFrame(const Frame& frame, const Rect& area, std::uint8_t* target, std::ptrdiff_t pitchBytes);
-// The whole frame as one bitmap.
-Bitmap ComposeFrame(const Frame& frame);
 
 Rect Intersection(const Rect& a, const Rect& b);
 bool IsEmpty(const Rect& r);

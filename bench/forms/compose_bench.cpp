@@ -1,5 +1,5 @@
-// The cost of building a window's frame: the main window's size with its board surface visible, as the
-// loop does after every event that changed something.
+// The cost of presenting a window's frame as the loop does: the main window's size with its board surface
+// visible, repainted whole, and the result window with its label.
 
 #include <benchmark/benchmark.h>
 
@@ -11,26 +11,7 @@ using namespace platform;
 
 namespace {
 
-void ComposeMainWindow(benchmark::State& state) {
-    HeadlessHost host;
-    Application app(host);
-    Form form;
-    form.SetBorderless(true);
-    form.SetOuterSize(800, 600);
-    PictureBox board(form);
-    board.Move(93, 44, 614, 512);
-    board.SetBackColor(Rgb(10, 80, 10));
-    form.Load();
-    for (auto _ : state) {
-        Bitmap frame = form.Compose();
-        benchmark::DoNotOptimize(frame.Pixels().data());
-    }
-    state.SetItemsProcessed(state.iterations());
-    state.SetBytesProcessed(state.iterations() * (800 * 600 + 614 * 512) * 4);
-}
-BENCHMARK(ComposeMainWindow)->Unit(benchmark::kMicrosecond);
-
-// The same frame handed to the host, as the loop presents it.
+// The whole frame handed to the host, as after an exposure.
 void ComposeAndPresent(benchmark::State& state) {
     HeadlessHost host;
     Application app(host);
@@ -52,8 +33,8 @@ BENCHMARK(ComposeAndPresent)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
-// The result window: a label of two lines over its background, composed after every event it handles.
-void ComposeWithLabel(benchmark::State& state) {
+// The result window: a label of two lines over its background, presented whole.
+void PresentWithLabel(benchmark::State& state) {
     HeadlessHost host;
     Application app(host);
     Form form;
@@ -66,13 +47,13 @@ void ComposeWithLabel(benchmark::State& state) {
     font.Size = 20;
     label.SetFont(font);
     label.SetCaption("¡Enhorabuena! Has apagado el incendio en 3 minutos y 12 segundos");
-    form.Load();
+    form.Show();
     for (auto _ : state) {
-        Bitmap frame = form.Compose();
-        benchmark::DoNotOptimize(frame.Pixels().data());
+        form.Invalidate();
+        app.PresentDirty();
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(ComposeWithLabel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PresentWithLabel)->Unit(benchmark::kMicrosecond);
 
 } // namespace

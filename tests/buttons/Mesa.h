@@ -14,6 +14,7 @@
 #include "platform/HeadlessHost.h"
 #include "platform/Picture.h"
 #include "ui/buttons/MultiBoton2.h"
+#include "tests/apoyo/Plataforma.h"
 
 struct MultiBoton2Acceso {
     static const std::array<std::int16_t, 4>& DespEstado(const MultiBoton2& m) { return m.DespEstado; }
@@ -58,8 +59,8 @@ constexpr platform::COLORREF kFondoColorref{0x00FFFFFF};
 inline ::testing::AssertionResult MismaImagen(const platform::Bitmap& real, const platform::Bitmap& esperada,
                                               const std::string& nombre) {
     if (real == esperada) return ::testing::AssertionSuccess();
-    platform::WritePpm(real, (nombre + ".real.ppm").c_str());
-    platform::WritePpm(esperada, (nombre + ".esperada.ppm").c_str());
+    apoyo::EscribirPpm(real, nombre + ".real.ppm");
+    apoyo::EscribirPpm(esperada, nombre + ".esperada.ppm");
     auto fallo = ::testing::AssertionFailure();
     if (real.Width() != esperada.Width() || real.Height() != esperada.Height()) {
         return fallo << "sizes differ: " << real.Width() << "x" << real.Height() << " against " << esperada.Width()

@@ -6,6 +6,7 @@
 #include "Entorno.h"
 #include "platform/Bitmap.h"
 #include "platform/Form.h"
+#include "tests/apoyo/Plataforma.h"
 
 namespace prueba {
 namespace {
@@ -39,8 +40,8 @@ int PixelesDeTinta(const platform::Bitmap& b) {
 void GuardarSiFalla(const Dibujo& antes, const Dibujo& despues) {
     if (!::testing::Test::HasFailure()) return;
     const std::string base = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    platform::WritePpm(antes.pixeles, (base + ".respaldo.ppm").c_str());
-    platform::WritePpm(despues.pixeles, (base + ".instalada.ppm").c_str());
+    apoyo::EscribirPpm(antes.pixeles, base + ".respaldo.ppm");
+    apoyo::EscribirPpm(despues.pixeles, base + ".instalada.ppm");
 }
 
 TEST_F(DibujoTest, ElTextoSeDibujaEnLaFuenteInstaladaYVuelveAlRespaldoAlQuitarla) {

@@ -7,6 +7,7 @@
 
 #include "Partida.h"
 #include "platform/DeviceContext.h"
+#include "tests/apoyo/Plataforma.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ constexpr COLORREF Sombra{0x00B8E7E1};
 
 // Writes actual and expected images beside the test's output when a comparison fails.
 void Volcar(const Bitmap& real, const Bitmap& esperado, const std::string& nombre) {
-    platform::WritePpm(real, (nombre + "-real.ppm").c_str());
-    platform::WritePpm(esperado, (nombre + "-esperado.ppm").c_str());
+    apoyo::EscribirPpm(real, nombre + "-real.ppm");
+    apoyo::EscribirPpm(esperado, nombre + "-esperado.ppm");
 }
 
 // The 50x50 block of the surface at (x, y) against tile (tc, tr) of the sheet.
@@ -52,7 +53,7 @@ TEST_P(Colocacion, ElTableroQuedaEn91_36) {
     EXPECT_EQ(sup.Width(), 614);
     EXPECT_EQ(sup.Height(), 512);
     // In the composed frame the grid's top-left corner is at (91, 36) and the window shows around it.
-    const Bitmap cuadro = p.minas->Compose();
+    const Bitmap cuadro = apoyo::CuadroCompleto(*p.minas);
     EXPECT_EQ(cuadro.PixelColorref(91, 36), Rejilla);
     EXPECT_EQ(cuadro.PixelColorref(91 + 613, 36 + 511), FondoTabla);
     EXPECT_EQ(cuadro.Pixel(90, 36), p.Ventana().Pixel(90, 36));
@@ -204,7 +205,7 @@ TEST_P(RelojLargo, CadaHoraBorraLaAnteriorYCabeEnteraEnLaVentana) {
         EXPECT_LE(huella.right, fin);
 
         const Bitmap& v = p.Ventana();
-        const Bitmap cuadro = p.minas->Compose();
+        const Bitmap cuadro = apoyo::CuadroCompleto(*p.minas);
         int tinta = 0;
         int ocultos[2] = {0, 0}; // in the first column of the time, and elsewhere
         for (int y = 0; y < 80; ++y)
@@ -246,7 +247,7 @@ TEST_P(Alrededor, ElFondoValeParaCadaSitioDelTablero) {
     ASSERT_EQ(p.minas->ScaleWidth(), c.clienteAncho);
     ASSERT_EQ(p.minas->ScaleHeight(), c.clienteAlto);
     p.Empezar();
-    const Bitmap cuadro = p.minas->Compose();
+    const Bitmap cuadro = apoyo::CuadroCompleto(*p.minas);
     const Bitmap& fondo = *p.minas->Picture()->bitmap;
     const auto& sup = p.minas->Superficie();
     const int izq = sup.Left(), arr = sup.Top(), der = sup.Left() + sup.Width(), aba = sup.Top() + sup.Height();
@@ -322,7 +323,7 @@ TEST(Presentacion, LoMostradoPorPartesEsSiempreElCuadroEntero) {
         p.app.PresentDirty();
         const Bitmap* mostrado = p.host.LastFrame(ventana);
         ASSERT_NE(mostrado, nullptr);
-        const Bitmap esperado = p.minas->Compose();
+        const Bitmap esperado = apoyo::CuadroCompleto(*p.minas);
         if (*mostrado != esperado) Volcar(*mostrado, esperado, "presentacion-" + paso);
         EXPECT_TRUE(*mostrado == esperado) << "tras " << paso;
     };
@@ -382,5 +383,5 @@ TEST(Presentacion, UnaExposicionPresentaLaVentanaEntera) {
     ASSERT_NE(partes, nullptr);
     ASSERT_EQ(partes->size(), 1u);
     EXPECT_EQ(partes->front(), (platform::Rect{0, 0, p.minas->ScaleWidth(), p.minas->ScaleHeight()}));
-    EXPECT_TRUE(*p.host.LastFrame(ventana) == p.minas->Compose());
+    EXPECT_TRUE(*p.host.LastFrame(ventana) == apoyo::CuadroCompleto(*p.minas));
 }

@@ -1,4 +1,5 @@
 #include "PixelCheck.h"
+#include "tests/apoyo/Plataforma.h"
 
 #include <algorithm>
 #include <cctype>
@@ -34,8 +35,8 @@ std::string CaseFile(std::string_view label) {
     if (actual == expected)
         return ::testing::AssertionSuccess();
     const std::string base = CaseFile(name);
-    platform::WritePpm(actual, (base + ".actual.ppm").c_str());
-    platform::WritePpm(expected, (base + ".expected.ppm").c_str());
+    apoyo::EscribirPpm(actual, base + ".actual.ppm");
+    apoyo::EscribirPpm(expected, base + ".expected.ppm");
     auto failure = ::testing::AssertionFailure();
     if (actual.Width() != expected.Width() || actual.Height() != expected.Height()) {
         return failure << "size " << actual.Width() << "x" << actual.Height() << ", expected "

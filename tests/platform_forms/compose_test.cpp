@@ -9,6 +9,7 @@
 #include "platform/Form.h"
 #include "platform/HeadlessHost.h"
 #include "platform/Timer.h"
+#include "tests/apoyo/Plataforma.h"
 
 using namespace platform;
 
@@ -40,7 +41,7 @@ protected:
     Application app{host};
 
     void Dump(const Bitmap& frame, const char* name) {
-        if (HasFailure()) WritePpm(frame, (std::string(name) + ".ppm").c_str());
+        if (HasFailure()) apoyo::EscribirPpm(frame, std::string(name) + ".ppm");
     }
 };
 
@@ -76,7 +77,7 @@ TEST_F(Compose, LayersInOrder) {
     Dump(*frame, "compose_layers");
     ASSERT_EQ(frame->Width(), 200);
     ASSERT_EQ(frame->Height(), 100);
-    EXPECT_EQ(*frame, form.Compose());
+    EXPECT_EQ(*frame, apoyo::CuadroCompleto(form));
     // The label lies over the picture and over the drawing, and under the surface.
     EXPECT_GT(Count(*frame, {0, 0, 50, 50}, kBlack), 0);
     EXPECT_GT(Count(*frame, {50, 0, 120, 30}, kBlack), 0);
