@@ -386,8 +386,19 @@ Box PaintMask(Bitmap& dest, const std::optional<Region>& clip, const detail::Tex
             mask.alpha.empty()
                 ? nullptr
                 : mask.alpha.data() + static_cast<std::size_t>(py - y) * static_cast<std::size_t>(mask.width);
+        std::int64_t left = box.left;
+        std::int64_t right = box.right;
+        if (!paint.opaque) {
+            if (coverage == nullptr)
+                break;
+            const detail::TextMask::Span& span = mask.covered[static_cast<std::size_t>(py - y)];
+            left = std::max(left, x + span.begin);
+            right = std::min(right, x + span.end);
+            if (left >= right)
+                continue;
+        }
         Xrgb* row = dest.Pixels().data() + Index(dest, 0, py);
-        ForEachRun(clip, py, box.left, box.right, runs, [&](std::int64_t l, std::int64_t r) {
+        ForEachRun(clip, py, left, right, runs, [&](std::int64_t l, std::int64_t r) {
             for (std::int64_t px = l; px < r; ++px) {
                 const std::uint8_t a = coverage != nullptr ? coverage[px - x] : 0;
                 if (a == 0 && !paint.opaque)
@@ -514,7 +525,8 @@ std::int32_t DeviceContext::DrawText(std::string_view text, const Rect& rect, un
 
 Size DeviceContext::GetTextExtent(std::string_view text) const {
     const DeviceFont& font = font_ ? *font_ : *detail::DefaultDeviceFont();
-    return detail::MeasureLine(font, text);
+    // What is measured is usually drawn next: the line rendered now is the one the drawing finds.
+    return {detail::RenderLine(font, text)->width, detail::LineHeight(font)};
 }
 
 } // namespace platform

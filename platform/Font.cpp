@@ -238,16 +238,26 @@ std::shared_ptr<const TextMask> RenderLine(const DeviceFont& font, std::string_v
         // Blended output is ARGB8888 whatever the colour: the alpha byte is the glyph coverage.
         mask->width = surface->w;
         mask->height = surface->h;
-        mask->alpha.resize(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h));
+        const auto width = static_cast<std::size_t>(surface->w);
+        mask->alpha.resize(width * static_cast<std::size_t>(surface->h));
+        mask->covered.resize(static_cast<std::size_t>(surface->h));
         SDL_LockSurface(surface);
         for (int y = 0; y < surface->h; ++y) {
             const auto* row =
                 reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
                                                        static_cast<std::ptrdiff_t>(y) * surface->pitch);
+            std::uint8_t* out = mask->alpha.data() + static_cast<std::size_t>(y) * width;
+            std::int32_t first = surface->w;
+            std::int32_t last = 0;
             for (int x = 0; x < surface->w; ++x) {
-                mask->alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(surface->w) +
-                            static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(row[x] >> 24);
+                const auto a = static_cast<std::uint8_t>(row[x] >> 24);
+                out[x] = a;
+                if (a != 0) {
+                    first = std::min(first, x);
+                    last = x + 1;
+                }
             }
+            mask->covered[static_cast<std::size_t>(y)] = first < last ? TextMask::Span{first, last} : TextMask::Span{};
         }
         SDL_UnlockSurface(surface);
         SDL_FreeSurface(surface);

@@ -24,12 +24,18 @@ void Minas::PintarReloj(platform::Form& FRM, int16_t SegundosReloj, bool Reinici
 
     platform::DeviceContext& dc = FRM.Hdc();
     const platform::PicturePtr& fondo = FRM.Picture();
+    const platform::Rect bloque{ZonaReloj.left, ZonaReloj.top, ZonaReloj.right + 1, ZonaReloj.bottom};
+    bool bloqueDelCuadro = false;
     if (fondo && fondo->bitmap) {
-        dc.BitBlt(ZonaReloj.left, ZonaReloj.top, ZonaReloj.right - ZonaReloj.left + 1, ZonaReloj.bottom - ZonaReloj.top,
-                  *fondo->bitmap, ZonaReloj.left, ZonaReloj.top);
+        dc.BitBlt(bloque.left, bloque.top, bloque.right - bloque.left, bloque.bottom - bloque.top, *fondo->bitmap,
+                  bloque.left, bloque.top);
+        bloqueDelCuadro = bloque.left >= 0 && bloque.top >= 0 && bloque.right <= fondo->bitmap->Width() &&
+                          bloque.bottom <= fondo->bitmap->Height();
     }
     // From 10:00 on a time is wider than that block: what the previous one covered beyond it goes too.
-    RestaurarFondo(FRM, HuellaReloj);
+    const bool dentro = HuellaReloj.left >= bloque.left && HuellaReloj.top >= bloque.top &&
+                        HuellaReloj.right <= bloque.right && HuellaReloj.bottom <= bloque.bottom;
+    if (!(bloqueDelCuadro && dentro)) RestaurarFondo(FRM, HuellaReloj);
 
     char texto[16];
     std::snprintf(texto, sizeof texto, "%d:%02d", SegundosReloj / 60, SegundosReloj % 60);

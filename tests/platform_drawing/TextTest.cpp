@@ -228,6 +228,21 @@ TEST(Text, WordBreakPutsWholeWordsOnCentredLines) {
     EXPECT_GE(returned, 3 * lineHeight);
 }
 
+// The extent comes from the drawn line and the wrapping measures without drawing: the two must agree,
+// or text measured to fit would wrap.
+TEST(Text, TextWrapsExactlyWhenItsExtentDoesNotFit) {
+    for (const TextCase& c : TextCases()) {
+        SCOPED_TRACE(c.name);
+        DeviceContext dc = Context(1, 1, 0, c.font);
+        const Size extent = dc.GetTextExtent(c.text);
+        const std::string twice = std::string(c.text) + " " + c.text;
+        const Rect fits{0, 0, dc.GetTextExtent(twice).width, 1000};
+        EXPECT_EQ(dc.DrawText(twice, fits, DT_WORDBREAK), extent.height);
+        const Rect narrower{0, 0, fits.right - 1, 1000};
+        EXPECT_EQ(dc.DrawText(twice, narrower, DT_WORDBREAK), 2 * extent.height);
+    }
+}
+
 TEST(Text, ExtentAndCellHeightFollowTheLogicalHeight) {
     const DeviceFontPtr em36 = Dejavu(-36);
     DeviceContext dc = Context(1, 1, 0, em36);
