@@ -33,8 +33,11 @@ Minas::Minas(const ColaboradoresMinas& c)
     imgSalir = ImagenDelJuego("SALIR");
     // Neither the desktop's icon nor the sprite sheet shows in the first frame; the game starts well after.
     AfterFirstFrame([this] {
-        if (auto icono = platform::LoadResIcon("ICONO"))
-            SetIcon(std::make_shared<const platform::Bitmap>(std::move(*icono)));
+        // 256 KiB not kept for the window's life: decoded again should the window be made anew.
+        SetIcon(std::function<std::shared_ptr<const platform::Bitmap>()>([] {
+            auto icono = platform::LoadResIcon("ICONO");
+            return icono ? std::make_shared<const platform::Bitmap>(std::move(*icono)) : nullptr;
+        }));
         picGraf.SetPicture(ImagenDelJuego("FICHAS"));
     });
     Timer1.SetInterval(1000);

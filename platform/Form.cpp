@@ -45,8 +45,17 @@ Form::~Form() {
 }
 
 void Form::SetIcon(std::shared_ptr<const Bitmap> icon) {
-    icon_ = std::move(icon);
-    if (window_ != 0 && icon_) Application::Current().GetHost().SetIcon(window_, *icon_);
+    if (!icon) {
+        icon_ = nullptr;
+        return;
+    }
+    SetIcon([icon = std::move(icon)] { return icon; });
+}
+
+void Form::SetIcon(std::function<std::shared_ptr<const Bitmap>()> load) {
+    icon_ = std::move(load);
+    if (window_ != 0)
+        if (auto icon = Icon()) Application::Current().GetHost().SetIcon(window_, *icon);
 }
 
 void Form::SetCaption(std::string caption) {
@@ -114,7 +123,7 @@ void Form::Load() {
     spec.borderless = borderless_;
     spec.owner = owner_;
     window_ = host.CreateWindow(spec);
-    if (icon_) host.SetIcon(window_, *icon_);
+    if (auto icon = Icon()) host.SetIcon(window_, *icon);
     Size client = host.ClientSize(window_);
     if (client != client_) {
         client_ = client;

@@ -52,7 +52,9 @@ public:
     void SetFont(const StdFont& font);   // also the font of the form's own context
     // The window's icon for the desktop (alpha in the pixels' top byte); given to the host at Load.
     void SetIcon(std::shared_ptr<const Bitmap> icon);
-    const std::shared_ptr<const Bitmap>& Icon() const { return icon_; }
+    // An icon loaded again whenever a window is made for the form, its pixels not kept in between.
+    void SetIcon(std::function<std::shared_ptr<const Bitmap>()> load);
+    std::shared_ptr<const Bitmap> Icon() const { return icon_ ? icon_() : nullptr; }
     const StdFont& Font() const { return font_; }
 
     // Outer size in screen pixels (Width/Height); the client size follows from the host's frame.
@@ -121,7 +123,7 @@ private:
     COLORREF backColor_{0x00C0C0C0};
     COLORREF foreColor_{0};
     PicturePtr picture_;
-    std::shared_ptr<const Bitmap> icon_;
+    std::function<std::shared_ptr<const Bitmap>()> icon_;
     StdFont font_{};
     Size outer_{};
     Size client_{};

@@ -102,6 +102,39 @@ TEST(Application, Services) {
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder) / "platform_forms_tests"));
 }
 
+// An icon given as a way to load it is loaded for each window made and kept by no one in between, and
+// every window of the form, made again after an unload, gets it.
+TEST(Application, AFormsIconIsLoadedForEachWindowItGets) {
+    HeadlessHost host;
+    Application app(host);
+    Form form;
+    int loads = 0;
+    std::weak_ptr<const Bitmap> last;
+    form.SetIcon(std::function<std::shared_ptr<const Bitmap>()>([&] {
+        ++loads;
+        auto icon = std::make_shared<const Bitmap>(4, 4, 0xFF00AA00u + static_cast<Xrgb>(loads));
+        last = icon;
+        return icon;
+    }));
+    EXPECT_EQ(loads, 0); // no window yet
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        form.Show();
+        ASSERT_NE(host.Icon(form.Window()), nullptr);
+        EXPECT_EQ(host.Icon(form.Window())->Pixel(3, 3), 0xFF00AA00u + static_cast<Xrgb>(round));
+        EXPECT_EQ(loads, round);
+        EXPECT_TRUE(last.expired()); // only the host's own copy is left
+        form.Unload();
+    }
+    // An icon set while the window exists goes to it at once.
+    form.Show();
+    form.SetIcon(std::make_shared<const Bitmap>(2, 2, 0xFF123456u));
+    ASSERT_NE(host.Icon(form.Window()), nullptr);
+    EXPECT_EQ(host.Icon(form.Window())->Pixel(1, 1), 0xFF123456u);
+    form.SetIcon(std::shared_ptr<const Bitmap>());
+    EXPECT_EQ(form.Icon(), nullptr);
+}
+
 TEST(Resources, ByNameAndType) {
     auto found = FindResource("FX01", "WAVE");
     ASSERT_TRUE(found);
