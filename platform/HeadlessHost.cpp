@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/ScaledFrame.h"
 #include "platform/Wave.h"
 
 namespace platform {
@@ -23,6 +24,13 @@ void HeadlessHost::ScheduleEvent(std::uint64_t atMs, HostEvent event) {
 const Bitmap* HeadlessHost::LastFrame(WindowId window) const {
     auto it = windows_.find(window);
     return it != windows_.end() && it->second.last ? &*it->second.last : nullptr;
+}
+
+const Bitmap* HeadlessHost::LastScreenFrame(WindowId window) const {
+    auto it = windows_.find(window);
+    if (it == windows_.end()) return nullptr;
+    const auto& shown = options_.scale > 1 ? it->second.screen : it->second.last;
+    return shown ? &*shown : nullptr;
 }
 
 int HeadlessHost::FrameCount(WindowId window) const {
@@ -106,6 +114,14 @@ void HeadlessHost::Present(WindowId window, const Frame& frame, std::span<const 
     auto* pixels = reinterpret_cast<std::uint8_t*>(w.last->Pixels().data());
     const auto pitch = static_cast<std::ptrdiff_t>(size.width) * static_cast<std::ptrdiff_t>(sizeof(Xrgb));
     for (const Rect& r : changed) ComposeFrame(frame, r, pixels, pitch);
+    const int scale = options_.scale;
+    if (scale <= 1) return;
+    if (!w.screen || w.screen->Width() != size.width * scale || w.screen->Height() != size.height * scale) {
+        w.screen.emplace(size.width * scale, size.height * scale);
+    }
+    for (const Rect& r : changed) {
+        CopyScaled(*w.last, r, scale, w.screen->Pixels().data(), static_cast<std::ptrdiff_t>(w.screen->Width()) * 4);
+    }
 }
 
 const std::vector<Rect>* HeadlessHost::LastChanges(WindowId window) const {
@@ -138,6 +154,8 @@ std::optional<HostEvent> HeadlessHost::WaitEvent(std::optional<std::uint64_t> de
         now_ = std::max(now_, queue_.front().at);
         HostEvent event = queue_.front().event;
         queue_.pop_front();
+        event.x = UnscalePosition(event.x, options_.scale);
+        event.y = UnscalePosition(event.y, options_.scale);
         return event;
     }
     if (!deadlineMs) {

@@ -2,6 +2,7 @@
 // The test host: a virtual clock that moves only when the program waits or sleeps, input from a script,
 // and every presented frame, sound, pointer shape and message box recorded for assertions.
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -19,6 +20,9 @@ struct HeadlessOptions {
     // Frame of a window with a border: client = outer less these. Borderless windows have none.
     std::int32_t frameWidth = 0;
     std::int32_t frameHeight = 0;
+    // The desktop's scale: frames are shown with each pixel a square of this side, scripted pointer
+    // positions are screen pixels, and the screen above is in screen pixels.
+    int scale = 1;
 };
 
 struct RecordedSound {
@@ -45,6 +49,7 @@ public:
     // on a screen. nullptr before the first presentation.
     const Bitmap* LastFrame(WindowId window) const;
     const std::vector<Rect>* LastChanges(WindowId window) const; // the parts the last presentation drew
+    const Bitmap* LastScreenFrame(WindowId window) const; // the same as the screen shows it, at its scale
     int FrameCount(WindowId window) const;
     const std::vector<RecordedSound>& Sounds() const { return sounds_; }
     const std::vector<std::pair<std::string, std::string>>& MessageBoxes() const { return messages_; }
@@ -77,7 +82,9 @@ public:
     void PlaySound(std::span<const std::uint8_t> wave, bool wait) override;
     void StopSound() override;
     void SetPointer(PointerShape shape, const Bitmap* customPicture) override;
-    Size ScreenSize() override { return options_.screen; }
+    Size ScreenSize() override {
+        return {options_.screen.width / std::max(1, options_.scale), options_.screen.height / std::max(1, options_.scale)};
+    }
     void ShowMessageBox(const std::string& text, const std::string& caption) override;
 
 private:
@@ -89,6 +96,7 @@ private:
         int frames = 0;
         std::optional<Bitmap> last;
         std::vector<Rect> changes;
+        std::optional<Bitmap> screen; // at a scale above 1
         std::optional<Bitmap> icon;
     };
     struct Scheduled {

@@ -16,7 +16,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/DesktopScale.h"
+#include "platform/ScaledFrame.h"
 #include "platform/SdlAudio.h"
+#include "platform/SdlDesktopScale.h"
+#include "platform/SdlWayland.h"
 #include "platform/SdlX11.h"
 
 namespace platform {
@@ -66,19 +70,25 @@ public:
             SDL_Delay(20u * attempt);
         }
         // On X11 the window surface is shared memory the server reads, but without this hint SDL
-        // still goes through OpenGL for it. Wayland has no such surface: there SDL's own texture is the
-        // only way to the screen.
-        if (std::strcmp(SDL_GetCurrentVideoDriver(), "wayland") != 0) {
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        }
+        // still goes through OpenGL for it.
+        // Wayland has no such surface, and SDL's way there loads OpenGL: frames go through buffers of the
+        // host's own.
+        wayland_ = std::strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0;
+        if (!wayland_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // The game reads no keyboard text; an input method connection would only cost wakeups.
         SDL_StopTextInput();
     }
 
     ~SdlHost() override {
         audio_.reset();
-        for (auto& [id, w] : windows_) SDL_DestroyWindow(w.window);
-        for (SDL_Window* window : retiring_) SDL_DestroyWindow(window);
+        for (auto& [id, w] : windows_) {
+            w.wayland.reset();
+            SDL_DestroyWindow(w.window);
+        }
+        for (Retiring& r : retiring_) {
+            r.wayland.reset();
+            SDL_DestroyWindow(r.window);
+        }
         windows_.clear();
         SDL_SetCursor(SDL_GetDefaultCursor());
         if (custom_) SDL_FreeCursor(custom_);
@@ -88,15 +98,20 @@ public:
     }
 
     WindowId CreateWindow(const WindowSpec& spec) override {
-        SDL_Window* window = Make(spec, {spec.outerWidth, spec.outerHeight});
+        int known = scale_.value_or(1);
+        SDL_Window* window = Make(spec, {spec.outerWidth * known, spec.outerHeight * known});
         if (!window) throw NoDisplayError(std::string(kNoWindow) + SDL_GetError());
         WindowId id = nextId_++;
         Window& rec = windows_[id];
         rec.window = window;
         rec.spec = spec;
-        SDL_GetWindowSize(window, &rec.client.width, &rec.client.height);
         bySdl_[SDL_GetWindowID(window)] = id;
-        if (!spec.borderless && EstimateX11Frame(window, rec.estimate)) FitToOuter(rec);
+        // One scale for the whole run, the desktop's at the first window, so that every window agrees.
+        if (!scale_) scale_ = DecideScale(window, spec);
+        SDL_GetWindowSize(window, &rec.client.width, &rec.client.height);
+        rec.client = {rec.client.width / *scale_, rec.client.height / *scale_};
+        bool framed = !spec.borderless && EstimateX11Frame(window, rec.estimate);
+        if (framed || *scale_ != known) FitToOuter(rec);
         return id;
     }
 
@@ -107,10 +122,13 @@ public:
         // A window closed by a press (the result window's button) must outlive that press: SDL drops the
         // release of a window it no longer knows and keeps the button down in its state, and then ignores
         // the next press of that button in every window. Hidden, it is destroyed once the buttons are up.
+        // A Wayland compositor sends no release to a surface it has unmapped, and SDL 2.26 does not survive
+        // the configure events that still reach a hidden window there: it stays shown until the release.
         if (SDL_GetMouseState(nullptr, nullptr) != 0) {
-            SDL_HideWindow(it->second.window);
-            retiring_.push_back(it->second.window);
+            if (!wayland_) SDL_HideWindow(it->second.window);
+            retiring_.push_back({it->second.window, std::move(it->second.wayland)});
         } else {
+            it->second.wayland.reset();
             SDL_DestroyWindow(it->second.window);
         }
         windows_.erase(it);
@@ -118,7 +136,10 @@ public:
 
     void DestroyRetiredWindows() {
         if (retiring_.empty() || SDL_GetMouseState(nullptr, nullptr) != 0) return;
-        for (SDL_Window* window : retiring_) SDL_DestroyWindow(window);
+        for (Retiring& r : retiring_) {
+            r.wayland.reset();
+            SDL_DestroyWindow(r.window);
+        }
         retiring_.clear();
     }
 
@@ -143,7 +164,15 @@ public:
             // Frame sizes are known only once a window manager has framed the window.
             FitToOuter(*w);
             w->icon.reset(); // a shown window is never made again
-            if (w->spec.owner) SDL_RaiseWindow(w->window);
+            if (w->spec.owner) {
+                // A Wayland window has a parent only while it is shown, and SDL forgets one given before.
+                if (Window* o = wayland_ ? Find(w->spec.owner) : nullptr) SDL_SetWindowModalFor(w->window, o->window);
+                SDL_RaiseWindow(w->window);
+            }
+            if (w->composedWhileHidden) {
+                w->composedWhileHidden = false;
+                if (w->composed) PresentComposed(*w, {0, 0, w->composed->Width(), w->composed->Height()});
+            }
         } else {
             SDL_HideWindow(w->window);
         }
@@ -178,13 +207,19 @@ public:
     void Present(WindowId id, const Frame& frame, std::span<const Rect> changed) override {
         Window* w = Find(id);
         if (!w) return;
+        if (wayland_) {
+            PresentWayland(*w, frame, changed);
+            return;
+        }
         SDL_Surface* surface = SDL_GetWindowSurface(w->window);
         if (!surface) return;
         // A surface that SDL made anew (the window was resized or made again) shows nothing yet.
         const bool fresh = std::exchange(w->surfaceLost, false) || surface != w->surface;
         w->surface = surface;
         const Size size = frame.size();
-        const Rect reach{0, 0, std::min(surface->w, size.width), std::min(surface->h, size.height)};
+        const int scale = scale_.value_or(1);
+        // The part of the frame that the surface has room for, in the frame's own pixels.
+        const Rect reach{0, 0, std::min(surface->w / scale, size.width), std::min(surface->h / scale, size.height)};
         rects_.clear();
         auto add = [&](const Rect& r) {
             const Rect c = Intersection(r, reach);
@@ -199,7 +234,9 @@ public:
         const bool lock = SDL_MUSTLOCK(surface);
         if (lock && SDL_LockSurface(surface) != 0) return;
         const Uint32 format = surface->format->format;
-        if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+        if (scale > 1) {
+            PresentScaled(frame, surface, scale);
+        } else if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
             // The window's own pixels are laid out as ours: compose straight into them.
             for (const SDL_Rect& r : rects_) {
                 ComposeFrame(frame, {r.x, r.y, r.x + r.w, r.y + r.h}, static_cast<std::uint8_t*>(surface->pixels),
@@ -218,6 +255,9 @@ public:
             }
         }
         if (lock) SDL_UnlockSurface(surface);
+        if (scale > 1) {
+            for (SDL_Rect& r : rects_) r = {r.x * scale, r.y * scale, r.w * scale, r.h * scale};
+        }
         SDL_UpdateWindowSurfaceRects(w->window, rects_.data(), static_cast<int>(rects_.size()));
     }
 
@@ -282,9 +322,9 @@ public:
     }
 
     Size ScreenSize() override {
-        SDL_DisplayMode mode;
-        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) return {mode.w, mode.h};
-        return {800, 600};
+        Size screen = DesktopSize();
+        int scale = scale_.value_or(1);
+        return {screen.width / scale, screen.height / scale};
     }
 
     void ShowMessageBox(const std::string& text, const std::string& caption) override {
@@ -319,27 +359,126 @@ private:
         // Left to itself SDL falls back to an offscreen driver when there is no display and the program
         // would run with no window and no word: ask for the real ones unless the user chose a driver.
         // Wayland is reached through XDG_RUNTIME_DIR; without it the Wayland library only prints a
-        // complaint of its own beside the program's one line.
+        // complaint of its own beside the program's one line. A Wayland session is served natively, its
+        // X server being only a compatibility layer for programs that cannot.
         if (!SDL_getenv("SDL_VIDEODRIVER")) {
-            bool wayland = SDL_getenv("WAYLAND_DISPLAY") || SDL_getenv("XDG_RUNTIME_DIR");
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "x11,wayland" : "x11");
+            const char* order = "x11";
+            if (SDL_getenv("WAYLAND_DISPLAY") && SDL_getenv("XDG_RUNTIME_DIR")) {
+                order = "wayland,x11";
+            } else if (SDL_getenv("WAYLAND_DISPLAY") || SDL_getenv("XDG_RUNTIME_DIR")) {
+                order = "x11,wayland";
+            }
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, order);
         }
         // Ctrl+C and SIGTERM end the program as they do any other.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        // SDL 2.26 hands the decoration library's late configure events of a closed window to memory it
+        // has freed, and the program crashes at a window's close: decorations only where the compositor
+        // draws them itself.
+        SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0"); // a window, not a full-screen game
     }
 
     struct Window {
         SDL_Window* window = nullptr;
         WindowSpec spec;
-        Size client;
+        Size client;           // in the program's pixels; the window is this times the scale
         FrameExtents estimate; // the window manager's word before the window was mapped
         std::optional<Bitmap> icon; // kept only while the window may still be made again (hidden)
         SDL_Surface* surface = nullptr; // the surface presented to last
         bool surfaceLost = true;
+        std::unique_ptr<WaylandSurface> wayland;
+        std::optional<Bitmap> composed;   // Wayland: what the window shows, in the program's pixels
+        bool composedWhileHidden = false; // Wayland: a surface takes a buffer only once it is a window
     };
+
+    static Size DesktopSize() {
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) return {mode.w, mode.h};
+        return {800, 600};
+    }
+
+    // Under Wayland windows keep the program's size and the compositor's buffers carry the scale.
+    int DecideScale(SDL_Window* window, const WindowSpec& spec) {
+        if (wayland_) return 1;
+        int wanted = DesktopScaleOf(window);
+        if (wanted <= 1) return 1;
+        Size screen = DesktopSize();
+        return ScaleThatFits(wanted, spec.outerWidth, spec.outerHeight, screen.width, screen.height);
+    }
+
+    // The changed parts of the frame (rects_, in its own pixels) shown as squares of the scale: composed at
+    // the frame's size, then each pixel written as its square, straight into a surface laid out as ours,
+    // else through a scaled copy converted as at scale 1.
+    void PresentScaled(const Frame& frame, SDL_Surface* surface, int scale) {
+        const Size size = frame.size();
+        if (scratch_.Width() != size.width || scratch_.Height() != size.height) scratch_.Resize(size.width, size.height);
+        auto* pixels = reinterpret_cast<std::uint8_t*>(scratch_.Pixels().data());
+        const std::ptrdiff_t pitch = static_cast<std::ptrdiff_t>(size.width) * 4;
+        const Uint32 format = surface->format->format;
+        const bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+        if (!direct && (scaledScratch_.Width() != size.width * scale || scaledScratch_.Height() != size.height * scale)) {
+            scaledScratch_.Resize(size.width * scale, size.height * scale);
+        }
+        for (const SDL_Rect& r : rects_) {
+            const Rect area{r.x, r.y, r.x + r.w, r.y + r.h};
+            ComposeFrame(frame, area, pixels, pitch);
+            if (direct) {
+                CopyScaled(scratch_, area, scale, static_cast<std::uint32_t*>(surface->pixels), surface->pitch);
+                continue;
+            }
+            const std::ptrdiff_t scaledPitch = static_cast<std::ptrdiff_t>(scaledScratch_.Width()) * 4;
+            CopyScaled(scratch_, area, scale, scaledScratch_.Pixels().data(), scaledPitch);
+            const Rect s = ScaleRect(area, scale);
+            SDL_ConvertPixels(s.right - s.left, s.bottom - s.top, SDL_PIXELFORMAT_RGB888,
+                              reinterpret_cast<std::uint8_t*>(scaledScratch_.Pixels().data()) + s.top * scaledPitch +
+                                  s.left * 4,
+                              static_cast<int>(scaledPitch), format,
+                              static_cast<std::uint8_t*>(surface->pixels) + s.top * surface->pitch +
+                                  s.left * surface->format->BytesPerPixel,
+                              surface->pitch);
+        }
+    }
+
+    // Under Wayland the window's buffers take turns, so each is given the whole frame: it is kept composed.
+    void PresentWayland(Window& w, const Frame& frame, std::span<const Rect> changed) {
+        const Size size = frame.size();
+        Rect bounds{0, 0, size.width, size.height};
+        if (!w.composed || w.composed->Width() != size.width || w.composed->Height() != size.height) {
+            w.composed.emplace(size.width, size.height);
+            ComposeFrame(frame, bounds, reinterpret_cast<std::uint8_t*>(w.composed->Pixels().data()),
+                         static_cast<std::ptrdiff_t>(size.width) * 4);
+        } else {
+            Rect all{};
+            for (const Rect& r : changed) {
+                const Rect c = Intersection(r, bounds);
+                if (IsEmpty(c)) continue;
+                ComposeFrame(frame, c, reinterpret_cast<std::uint8_t*>(w.composed->Pixels().data()),
+                             static_cast<std::ptrdiff_t>(size.width) * 4);
+                all = IsEmpty(all) ? c
+                                   : Rect{std::min(all.left, c.left), std::min(all.top, c.top),
+                                          std::max(all.right, c.right), std::max(all.bottom, c.bottom)};
+            }
+            if (IsEmpty(all)) return;
+            bounds = all;
+        }
+        PresentComposed(w, bounds);
+    }
+
+    void PresentComposed(Window& w, Rect changed) {
+        if (!(SDL_GetWindowFlags(w.window) & SDL_WINDOW_SHOWN)) {
+            w.composedWhileHidden = true;
+            return;
+        }
+        if (!w.wayland) {
+            w.wayland = WaylandSurface::For(w.window);
+            if (!w.wayland) return;
+            if (!bufferScale_) bufferScale_ = DesktopScaleOf(w.window);
+        }
+        w.wayland->Present(*w.composed, changed, *bufferScale_);
+    }
 
     static void ApplyIcon(SDL_Window* window, const Bitmap& argb) {
         static_assert(sizeof(Xrgb) == sizeof(unsigned int));
@@ -367,6 +506,7 @@ private:
     // The outer size is in screen pixels, frame included; where the window manager reports no frame
     // (none runs, or the window has no border) the client area is the whole outer size.
     void FitToOuter(Window& w) {
+        int scale = scale_.value_or(1);
         int top = 0, left = 0, bottom = 0, right = 0;
         if (w.spec.borderless) {
             // no frame
@@ -377,17 +517,21 @@ private:
             bottom = w.estimate.bottom;
             right = w.estimate.right;
         }
-        Size client{std::max(1, w.spec.outerWidth - left - right), std::max(1, w.spec.outerHeight - top - bottom)};
+        // The frame is the window manager's, in screen pixels; the client area a whole number of squares.
+        Size client{std::max(1, (w.spec.outerWidth * scale - left - right) / scale),
+                    std::max(1, (w.spec.outerHeight * scale - top - bottom) / scale)};
+        Size screen{client.width * scale, client.height * scale};
         int cw = 0, ch = 0;
         SDL_GetWindowSize(w.window, &cw, &ch);
         w.client = client;
-        if (cw == client.width && ch == client.height) return;
+        if (cw == screen.width && ch == screen.height) return;
         // A hidden window is made anew at its size: resized before it is mapped, a managed window shows
         // first at its old size and then at the new one, and each change drops its surface.
         if (!(SDL_GetWindowFlags(w.window) & SDL_WINDOW_SHOWN)) {
-            if (SDL_Window* fresh = Make(w.spec, client)) {
+            if (SDL_Window* fresh = Make(w.spec, screen)) {
                 bySdl_[SDL_GetWindowID(fresh)] = bySdl_[SDL_GetWindowID(w.window)];
                 bySdl_.erase(SDL_GetWindowID(w.window));
+                w.wayland.reset();
                 SDL_DestroyWindow(w.window);
                 w.window = fresh;
                 w.surfaceLost = true;
@@ -395,7 +539,7 @@ private:
                 return;
             }
         }
-        SDL_SetWindowSize(w.window, client.width, client.height);
+        SDL_SetWindowSize(w.window, screen.width, screen.height);
     }
 
     SDL_Window* Make(const WindowSpec& spec, Size size) {
@@ -429,7 +573,8 @@ private:
                 return out;
             }
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                SDL_UpdateWindowSurface(Find(*id)->window); // fails harmlessly where the surface was dropped
+                // Fails harmlessly where the surface was dropped; under Wayland the compositor keeps the buffer.
+                if (!wayland_) SDL_UpdateWindowSurface(Find(*id)->window);
                 out.kind = HostEvent::Kind::Expose;
                 return out;
             }
@@ -454,8 +599,8 @@ private:
             out.window = *id;
             out.button = button;
             out.shift = ShiftState();
-            out.x = static_cast<float>(e.button.x);
-            out.y = static_cast<float>(e.button.y);
+            out.x = UnscalePosition(static_cast<float>(e.button.x), scale_.value_or(1));
+            out.y = UnscalePosition(static_cast<float>(e.button.y), scale_.value_or(1));
             return out;
         }
         case SDL_MOUSEMOTION: {
@@ -465,8 +610,8 @@ private:
             out.window = *id;
             out.button = MaskOf(e.motion.state);
             out.shift = ShiftState();
-            out.x = static_cast<float>(e.motion.x);
-            out.y = static_cast<float>(e.motion.y);
+            out.x = UnscalePosition(static_cast<float>(e.motion.x), scale_.value_or(1));
+            out.y = UnscalePosition(static_cast<float>(e.motion.y), scale_.value_or(1));
             return out;
         }
         default:
@@ -481,13 +626,16 @@ private:
             std::equal(customPixels_.begin(), customPixels_.end(), picture.Pixels().begin())) {
             return custom_;
         }
-        SDL_Surface* surface =
-            SDL_CreateRGBSurfaceWithFormat(0, picture.Width(), picture.Height(), 32, SDL_PIXELFORMAT_ARGB8888);
+        // A pointer of the program's pixels is as large as they are on the screen.
+        int scale = scale_.value_or(1);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, picture.Width() * scale, picture.Height() * scale, 32,
+                                                              SDL_PIXELFORMAT_ARGB8888);
         if (!surface) return nullptr;
-        for (int y = 0; y < picture.Height(); ++y) {
-            auto row = picture.Row(y);
+        CopyScaled(picture, {0, 0, picture.Width(), picture.Height()}, scale, static_cast<std::uint32_t*>(surface->pixels),
+                   surface->pitch);
+        for (int y = 0; y < surface->h; ++y) {
             auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
-            for (int x = 0; x < picture.Width(); ++x) dst[x] = 0xFF000000u | (row[x] & 0x00FFFFFFu);
+            for (int x = 0; x < surface->w; ++x) dst[x] |= 0xFF000000u;
         }
         SDL_Cursor* made = SDL_CreateColorCursor(surface, 0, 0);
         SDL_FreeSurface(surface);
@@ -506,11 +654,19 @@ private:
 
     std::map<WindowId, Window> windows_;
     std::vector<SDL_Rect> rects_;
-    Bitmap scratch_; // only for a window whose pixels are not laid out as ours
-    std::vector<SDL_Window*> retiring_; // closed while a pointer button was held
+    Bitmap scratch_; // only for a window whose pixels are not laid out as ours, or at a scale above 1
+    Bitmap scaledScratch_; // only for a scaled window whose pixels are not laid out as ours
+    struct Retiring {
+        SDL_Window* window;
+        std::unique_ptr<WaylandSurface> wayland;
+    };
+    std::vector<Retiring> retiring_; // closed while a pointer button was held
     std::map<Uint32, WindowId> bySdl_;
     WindowId nextId_ = 1;
     std::unique_ptr<SdlAudio> audio_ = std::make_unique<SdlAudio>();
+    bool wayland_ = false;
+    std::optional<int> scale_;       // of the windows and the pointer: the program's pixel is this square
+    std::optional<int> bufferScale_; // Wayland: of the buffers only, the windows keep the program's size
     SDL_Cursor* wait_ = nullptr;
     SDL_Cursor* hand_ = nullptr;
     SDL_Cursor* custom_ = nullptr;

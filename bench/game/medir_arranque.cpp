@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
         _exit(127);
     }
 
-    // The main window is an 800 x 600 window mapped on the root; a toolkit may map and destroy a first
+    // The main window is an 800 x 600 window (times the desktop's scale) mapped on the root; a toolkit may map and destroy a first
     // one, so a window that vanishes is dropped and the next one is awaited.
     Window ventana = 0;
     Reloj::time_point tMapa{}, tCuadro{}, tTablero{};
@@ -115,7 +115,9 @@ int main(int argc, char** argv) {
             XNextEvent(d, &e);
             if (e.type == MapNotify && e.xmap.event == raiz) {
                 XWindowAttributes a{};
-                if (XGetWindowAttributes(d, e.xmap.window, &a) && a.width == 800 && a.height == 600) {
+                // At the desktop's scale the window is a whole multiple of that size.
+                if (XGetWindowAttributes(d, e.xmap.window, &a) && a.width > 0 && a.width % 800 == 0 &&
+                    a.height * 4 == a.width * 3) {
                     ventana = e.xmap.window;
                     at = a;
                     tMapa = Reloj::now();
@@ -134,10 +136,11 @@ int main(int argc, char** argv) {
         }
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    const int tx = (at.width - 612) / 2, ty = (at.height - 520) / 2 + 10;
+    const int s = at.width / 800;
+    const int tx = s * ((800 - 612) / 2), ty = s * ((600 - 520) / 2 + 10);
     if (conTablero) {
         for (;;) {
-            if (Pixel(d, ventana, tx, ty) == 0xD8D8A4 && Pixel(d, ventana, tx + 612, ty + 509) == 0xD8D8A4) {
+            if (Pixel(d, ventana, tx, ty) == 0xD8D8A4 && Pixel(d, ventana, tx + 612 * s, ty + 509 * s) == 0xD8D8A4) {
                 tTablero = Reloj::now();
                 break;
             }

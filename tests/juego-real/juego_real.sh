@@ -7,6 +7,9 @@
 #           moved half off the screen and back) the window shows exactly what it showed before.
 # partida:  plots are clicked until the game ends; the result window appears centred and its close
 #           button closes it; then the exit button ends the program.
+# With ASCUERA_ESCALA=N (N > 1) the X server's resources say Xft.dpi N x 96 before the program starts:
+# every length on the screen is N times the game's, and every click lands on the last screen pixel of
+# the game pixel it is meant for.
 set -u
 modo=$1
 programa=$2
@@ -27,6 +30,11 @@ fallo() { echo "FALLO: $*"; [ -s "$trabajo/salida" ] && sed 's/^/  ascuera: /' "
 # The X server is scripts/xvfb-run-test's, private to this run.
 [ -n "${DISPLAY:-}" ] || fallo "no DISPLAY: run through scripts/xvfb-run-test"
 xdotool getdisplaygeometry >/dev/null 2>&1 || fallo "the X server does not answer"
+e=${ASCUERA_ESCALA:-1}
+if [ "$e" -gt 1 ]; then
+    command -v xrdb >/dev/null || { echo "SKIP: xrdb is not installed"; exit 77; }
+    echo "Xft.dpi: $((96 * e))" | xrdb -nocpp -merge || fallo "xrdb could not set the resources"
+fi
 
 mkdir -p "$trabajo/datos"
 # A real X window whatever the caller's video driver (sanitizer runs choose the dummy one).
@@ -47,22 +55,25 @@ read -r vx vy va vh < <(geometria "$ventana")
 hay_wm=""
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && hay_wm=si
 # Without a window manager there is no frame: the client area is the whole outer size.
-[ -n "$hay_wm" ] || { [ "$va" -eq 800 ] && [ "$vh" -eq 600 ]; } || fallo "main window is ${va}x${vh}, not 800x600"
+[ -n "$hay_wm" ] || { [ "$va" -eq $((800 * e)) ] && [ "$vh" -eq $((600 * e)) ]; } ||
+    fallo "main window is ${va}x${vh}, not $((800 * e))x$((600 * e))"
 # Where the game centres its board in this client area.
-tx=$((vx + (va - 612) / 2))
-ty=$((vy + (vh - 520) / 2 + 10))
+tx=$((vx + e * ((va / e - 612) / 2)))
+ty=$((vy + e * ((vh / e - 520) / 2 + 10)))
 
 foto() { /usr/bin/import -window root "$trabajo/foto.png"; }
 pixel() { /usr/bin/convert "$trabajo/foto.png" -alpha off -format "%[hex:p{$1,$2}]" info: | cut -c1-6; }
 # The average colour of each of the 120 plots, row by row, one per line.
 parcelas() {
-    /usr/bin/convert "$trabajo/foto.png" -alpha off -crop "612x510+$tx+$ty" +repage -scale '12x10!' -depth 8 txt:- |
+    /usr/bin/convert "$trabajo/foto.png" -alpha off -crop "$((612 * e))x$((510 * e))+$tx+$ty" +repage -scale '12x10!' -depth 8 txt:- |
         awk 'NR > 1 {print $3}'
 }
 vivo() { # the program has not ended (a zombie has ended)
     [ -e "/proc/$apid" ] && [ "$(awk '{print $3}' "/proc/$apid/stat" 2>/dev/null)" != "Z" ]
 }
 clic() { xdotool mousemove "$1" "$2" click 1; }
+# The screen pixel for the game's pixel (x, y) of a window at (ox, oy): the last of its square.
+en() { echo $(($1 + e * $3 + e - 1)) $(($2 + e * $4 + e - 1)); }
 # The result window, which has no title: the shown window of the program that is transient for the main one.
 dialogo() {
     local id duena
@@ -76,15 +87,16 @@ dialogo() {
 tablero=""
 for _ in $(seq 100); do
     foto
-    if [ "$(pixel $tx $ty)" = D8D8A4 ] && [ "$(pixel $((tx + 612)) $((ty + 509)))" = D8D8A4 ] &&
-        [ "$(pixel $((tx + 613)) $((ty + 100)))" = EFEFAD ]; then
+    if [ "$(pixel $tx $ty)" = D8D8A4 ] && [ "$(pixel $((tx + 612 * e)) $((ty + 509 * e)))" = D8D8A4 ] &&
+        [ "$(pixel $((tx + 613 * e)) $((ty + 100 * e)))" = EFEFAD ] &&
+        [ "$(pixel $((tx + 613 * e + e - 1)) $((ty + 100 * e + e - 1)))" = EFEFAD ]; then
         tablero=si
         break
     fi
     sleep 0.05
 done
 [ -n "$tablero" ] || fallo "the board did not appear at ($tx, $ty)"
-echo "board at ($((tx - vx)), $((ty - vy))) of the ${va}x${vh} window"
+echo "board at ($((tx - vx)), $((ty - vy))) of the ${va}x${vh} window, scale $e"
 
 # The hint: exactly one plot looks different from the 119 covered ones.
 parcelas >"$trabajo/p1"
@@ -131,7 +143,7 @@ if [ "$modo" = repintado ]; then
 elif [ "$modo" = arranque ]; then
     # The hint plot is safe; a click on it opens it (or shows its owl).
     sleep 1.6
-    clic $((tx + (pc - 1) * 51 + 26)) $((ty + (pf - 1) * 51 + 26))
+    clic $(en $tx $ty $(((pc - 1) * 51 + 26)) $(((pf - 1) * 51 + 26)))
     sleep 0.5
     foto
     parcelas >"$trabajo/p2"
@@ -140,7 +152,7 @@ elif [ "$modo" = arranque ]; then
     cp "$trabajo/foto.png" "${ASCUERA_FOTO:-/dev/null}" 2>/dev/null
     echo "plot ($pc, $pf) opened: $despues, covered $cubierta"
 
-    reloj() { /usr/bin/convert "$trabajo/foto.png" -alpha off -crop "74x62+$((vx + 720))+$((vy + 3))" +repage -format '%#' info:; }
+    reloj() { /usr/bin/convert "$trabajo/foto.png" -alpha off -crop "$((74 * e))x$((62 * e))+$((vx + 720 * e))+$((vy + 3 * e))" +repage -format '%#' info:; }
     r1=$(reloj)
     sleep 1.3
     foto
@@ -151,7 +163,7 @@ else
     resultado=""
     for f in $(seq 1 10); do
         for c in $(seq 1 12); do
-            clic $((tx + (c - 1) * 51 + 26)) $((ty + (f - 1) * 51 + 26))
+            clic $(en $tx $ty $(((c - 1) * 51 + 26)) $(((f - 1) * 51 + 26)))
             sleep 0.12
             resultado=$(dialogo)
             [ -n "$resultado" ] && break 2
@@ -162,16 +174,16 @@ else
     sleep 0.3
     read -r rx ry ra rh < <(geometria "$resultado")
     read -r pa ph < <(xdotool getdisplaygeometry)
-    [ "$ra" -eq 590 ] && [ "$rh" -eq 307 ] || fallo "result window is ${ra}x${rh}"
+    [ "$ra" -eq $((590 * e)) ] && [ "$rh" -eq $((307 * e)) ] || fallo "result window is ${ra}x${rh}"
     ex=$(((pa - ra) / 2)); ey=$(((ph - rh) / 2))
     [ $((rx - ex)) -le 1 ] && [ $((ex - rx)) -le 1 ] && [ $((ry - ey)) -le 1 ] && [ $((ey - ry)) -le 1 ] ||
         fallo "result window at ($rx, $ry), centred would be ($ex, $ey)"
     echo "result window centred at ($rx, $ry)"
     foto
     cp "$trabajo/foto.png" "${ASCUERA_FOTO:-/dev/null}" 2>/dev/null
-    xdotool mousemove $((rx + 464 + 9)) $((ry + 96 + 16))
+    xdotool mousemove $(en $rx $ry $((464 + 9)) $((96 + 16)))
     sleep 0.1
-    clic $((rx + 464 + 9)) $((ry + 96 + 16))
+    clic $(en $rx $ry $((464 + 9)) $((96 + 16)))
     for _ in $(seq 50); do [ -z "$(dialogo)" ] && break; sleep 0.02; done
     [ -z "$(dialogo)" ] || fallo "the close button did not close the result window"
     vivo || fallo "the program ended with the result window"
@@ -179,10 +191,10 @@ else
 fi
 
 # The exit button, at (0, 5) of the window, 113 x 83.
-xdotool mousemove $((vx + 57)) $((vy + 47))
+xdotool mousemove $(en $vx $vy 57 47)
 sleep 0.1
 inicio=$(date +%s%N)
-clic $((vx + 57)) $((vy + 47))
+clic $(en $vx $vy 57 47)
 while vivo && [ $(( ($(date +%s%N) - inicio) / 1000000 )) -lt 1000 ]; do sleep 0.01; done
 vivo && fallo "the program still runs a second after the exit button"
 echo "ended $(( ($(date +%s%N) - inicio) / 1000000 )) ms after the exit button"

@@ -1,0 +1,130 @@
+#!/bin/bash
+# The real program under a Wayland compositor (scripts/weston-run-test): the window appears at the
+# game's size with its board, takes clicks until a game ends, the result window opens over it and its
+# close button closes it, the exit button ends the program with status 0; no OpenGL context is made and
+# nothing is said on standard error.
+#   weston-run-test --asiento MODULE [--xwayland] [--scale N] juego_wayland.sh PROGRAM
+set -u
+programa=$1
+[ -n "${WAYLAND_DISPLAY:-}" ] && [ -p "${ASCUERA_ORDENES:-}" ] || { echo "FALLO: run through scripts/weston-run-test"; exit 1; }
+
+trabajo=$(mktemp -d)
+apid=""
+terminar() {
+    [ -n "$apid" ] && kill "$apid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$trabajo"
+}
+trap terminar EXIT
+fallo() { echo "FALLO: $*"; [ -s "$trabajo/salida" ] && sed 's/^/  ascuera: /' "$trabajo/salida"; exit 1; }
+
+exec 7<>"$ASCUERA_RESPUESTAS"
+# One order to the compositor's test seat; its answer lines, without the closing "ok" or "fin".
+orden() {
+    echo "$*" >"$ASCUERA_ORDENES"
+    local linea
+    while IFS= read -r -t 5 linea <&7; do
+        [ "$linea" = ok ] || [ "$linea" = fin ] && return 0
+        echo "$linea"
+    done
+    return 1
+}
+# The place of the topmost window of a title (the result window has none). The whole answer is read: a reader that stopped early would
+# leave its end in the pipe for the next order.
+ventana() {
+    local lista
+    lista=$(orden ventanas)
+    awk -v t="$1" '!hecho {n = $1 " " $2 " " $3 " " $4; sub(/^[^ ]+ [^ ]+ [^ ]+ [^ ]+ ?/, ""); if ($0 == t) {print n; hecho = 1}}' <<<"$lista"
+}
+clic() { orden mover "$1" "$2" >/dev/null; orden pulsar 1 >/dev/null; orden soltar 1 >/dev/null; }
+vivo() { [ -e "/proc/$apid" ] && [ "$(awk '{print $3}' "/proc/$apid/stat" 2>/dev/null)" != "Z" ]; }
+# Every buffer pixel of the game pixel under the point has this colour.
+color() {
+    local todos
+    todos=$(orden pixel "$1" "$2")
+    [ -n "$todos" ] && [ -z "$(echo "$todos" | tr ' ' '\n' | grep -v -x "$3")" ]
+}
+
+mkdir -p "$trabajo/datos"
+unset SDL_VIDEODRIVER
+export XDG_DATA_HOME="$trabajo/datos" SDL_AUDIODRIVER=dummy
+"$programa" >"$trabajo/salida" 2>"$trabajo/errores" &
+apid=$!
+
+principal=""
+for _ in $(seq 100); do
+    principal=$(ventana Ascuera)
+    [ -n "$principal" ] && break
+    vivo || fallo "the program ended before its window appeared: $(cat "$trabajo/errores")"
+    sleep 0.05
+done
+[ -n "$principal" ] || fallo "the main window did not appear"
+read -r vx vy va vh <<<"$principal"
+[ "$va" -eq 800 ] && [ "$vh" -eq 600 ] || fallo "main window is ${va}x${vh}, not 800x600"
+[ -n "${DISPLAY:-}" ] && echo "an X server is reachable at $DISPLAY; the program is a Wayland client all the same"
+# The board's grid corner, its last lines and the surface's last column, as under X11.
+tx=$((vx + 94)); ty=$((vy + 50))
+tablero=""
+for _ in $(seq 100); do
+    if color $tx $ty D8D8A4 && color $((tx + 612)) $((ty + 509)) D8D8A4 && color $((tx + 613)) $((ty + 100)) EFEFAD; then
+        tablero=si
+        break
+    fi
+    sleep 0.05
+done
+[ -n "$tablero" ] || fallo "the board did not appear at ($tx, $ty): $(orden pixel $tx $ty)"
+echo "main window ${va}x${vh} at ($vx, $vy), board in place, $(orden pixel $tx $ty | wc -w) buffer pixels a game pixel"
+
+if grep -q -E 'libGL|swrast|libEGL' "/proc/$apid/maps"; then
+    echo "loaded by SDL's window creation: $(grep -o -E '[^/]*(libGL|swrast|libEGL)[^ ]*' "/proc/$apid/maps" | sort -u | tr '\n' ' ')"
+fi
+hilos=$(ls "/proc/$apid/task" | wc -l)
+echo "threads: $hilos"
+
+sleep 1.6
+resultado=""
+for f in $(seq 1 10); do
+    for c in $(seq 1 12); do
+        clic $((tx + (c - 1) * 51 + 26)) $((ty + (f - 1) * 51 + 26))
+        sleep 0.12
+        resultado=$(ventana "")
+        [ -n "$resultado" ] && break 2
+    done
+done
+for _ in $(seq 50); do
+    [ -n "$resultado" ] && break
+    sleep 0.1
+    resultado=$(ventana "")
+done
+[ -n "$resultado" ] || fallo "no result window after clicking every plot: $(orden ventanas | tr "\n" ";")"
+sleep 0.3
+read -r rx ry ra rh <<<"$(ventana "")"
+[ "$ra" -eq 590 ] && [ "$rh" -eq 307 ] || fallo "result window is ${ra}x${rh}"
+arriba=$(orden ventanas)
+arriba=$(head -1 <<<"$arriba" | cut -s -d' ' -f5-)
+[ -z "$arriba" ] || fallo "the result window is not on top: $arriba"
+echo "result window at ($rx, $ry); over the main window at ($vx, $vy), centred there would be ($((vx + (800 - 590) / 2)), $((vy + (600 - 307) / 2)))"
+# The main window takes no input meanwhile: its exit button does not end the program.
+clic $((vx + 57)) $((vy + 47))
+sleep 0.5
+vivo || fallo "the exit button of the main window answered while the result window was open"
+[ -n "$(ventana "")" ] || fallo "the result window went away on a click in the main window"
+read -r rx ry ra rh <<<"$(ventana "")"
+clic $((rx + 464 + 9)) $((ry + 96 + 16))
+for _ in $(seq 50); do [ -z "$(ventana "")" ] && break; sleep 0.02; done
+[ -z "$(ventana "")" ] || fallo "the close button did not close the result window"
+vivo || fallo "the program ended with the result window"
+echo "the close button closes the result window"
+
+read -r vx vy va vh <<<"$(ventana Ascuera)"
+inicio=$(date +%s%N)
+clic $((vx + 57)) $((vy + 47))
+while vivo && [ $(( ($(date +%s%N) - inicio) / 1000000 )) -lt 1000 ]; do sleep 0.01; done
+vivo && fallo "the program still runs a second after the exit button"
+echo "ended $(( ($(date +%s%N) - inicio) / 1000000 )) ms after the exit button"
+wait "$apid"
+estado=$?
+apid=""
+[ "$estado" -eq 0 ] || fallo "exit status $estado"
+[ -s "$trabajo/errores" ] && fallo "standard error: $(cat "$trabajo/errores")"
+echo "exit status 0, nothing on standard error"
