@@ -1,6 +1,8 @@
-// The desktop host over SDL2. Frames go through the window surface (no OpenGL is ever loaded), input is
-// waited for with a deadline so that an idle program sleeps, and the audio device exists only while
-// sounds are being played: an open device wakes the process many times a second even when silent.
+// The desktop host over SDL2. Frames go through the window surface under X11 and through buffers of the
+// host's own under Wayland (no OpenGL context is ever made; SDL 2.26 still loads the library for every
+// Wayland window), input is waited for with a deadline so that an idle program sleeps, and the audio
+// device exists only while sounds are being played: an open device wakes the process many times a second
+// even when silent.
 
 #include "platform/SdlHost.h"
 
