@@ -16,7 +16,7 @@ terminar() {
     rm -rf "$trabajo"
 }
 trap terminar EXIT
-fallo() { echo "FALLO: $*"; [ -s "$trabajo/salida" ] && sed 's/^/  ascuera: /' "$trabajo/salida"; exit 1; }
+fallo() { echo "FALLO: $*"; cat "$trabajo/salida" "$trabajo/errores" 2>/dev/null | sed 's/^/  ascuera: /'; exit 1; }
 
 exec 7<>"$ASCUERA_RESPUESTAS"
 # One order to the compositor's test seat; its answer lines, without the closing "ok" or "fin".
@@ -48,6 +48,10 @@ color() {
 mkdir -p "$trabajo/datos"
 unset SDL_VIDEODRIVER
 export XDG_DATA_HOME="$trabajo/datos" SDL_AUDIODRIVER=dummy
+# Under the sanitizers: SDL 2.26's Wayland start-up and the OpenGL library it loads for every window
+# leak at exit, in frames of a library it has unloaded by then, which no suppression can name. Leaks
+# are not looked for here; every other check of the sanitizers stays on.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 "$programa" >"$trabajo/salida" 2>"$trabajo/errores" &
 apid=$!
 
