@@ -113,6 +113,8 @@ clic $((vx + 57)) $((vy + 47))
 sleep 0.5
 vivo || fallo "the exit button of the main window answered while the result window was open"
 [ -n "$(ventana "")" ] || fallo "the result window went away on a click in the main window"
+arriba=$(orden ventanas)
+echo "after a click on the main window the topmost window is \"$(head -1 <<<"$arriba" | cut -s -d' ' -f5-)\""
 read -r rx ry ra rh <<<"$(ventana "")"
 clic $((rx + 464 + 9)) $((ry + 96 + 16))
 for _ in $(seq 50); do [ -z "$(ventana "")" ] && break; sleep 0.02; done
