@@ -118,7 +118,7 @@ echo "after a click on the main window the topmost window is \"$(head -1 <<<"$ar
 read -r rx ry ra rh <<<"$(ventana "")"
 clic $((rx + 464 + 9)) $((ry + 96 + 16))
 for _ in $(seq 50); do [ -z "$(ventana "")" ] && break; sleep 0.02; done
-[ -z "$(ventana "")" ] || fallo "the close button did not close the result window"
+[ -z "$(ventana "")" ] || fallo "the close button did not close the result window: $(orden ventanas | tr '\n' ';')"
 vivo || fallo "the program ended with the result window"
 echo "the close button closes the result window"
 
