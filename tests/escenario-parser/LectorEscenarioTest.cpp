@@ -12,6 +12,7 @@ using escenario::Escenario;
 using escenario::LeerDecimal;
 using escenario::LeerEntero;
 using escenario::LeerEscenario;
+using escenario::TextoVisible;
 using escenario::TipoEvento;
 
 namespace {
@@ -261,6 +262,55 @@ TEST(LeerEscenario, AllowedPlaces) {
         }(),
     };
     for (const auto& texto : casos) EXPECT_EQ(LineaDeError(texto), 0) << texto;
+}
+
+// Error messages are one line of valid UTF-8 whatever bytes the file holds: what cannot be shown is written as
+// \xNN, and nothing is cut at a NUL byte.
+TEST(TextoVisible, ControlAndInvalidBytesAreWrittenAsEscapes) {
+    using namespace std::string_literals;
+    const struct {
+        std::string texto, visible;
+    } casos[] = {
+        {"ab\0cd"s, "ab\\x00cd"},
+        {"2\r3", "2\\x0D3"},
+        {"\n\t\x1B[2K\x7F", "\\x0A\\x09\\x1B[2K\\x7F"},
+        {"a\\x00", "a\\\\x00"},
+        {"ñá¿€😀", "ñá¿€😀"},
+        {"\xFF\xFE", "\\xFF\\xFE"},
+        {"\xC3", "\\xC3"},                 // cut short
+        {"\xC3" "a", "\\xC3a"},
+        {"\xC0\xAF", "\\xC0\\xAF"},        // overlong
+        {"\xE0\x80\xAF", "\\xE0\\x80\\xAF"},
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"}, // a surrogate
+        {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"}, // past U+10FFFF
+        {"\xC2\x85\xC2\xA0", "\\xC2\\x85\xC2\xA0"},   // NEL is a control, the no-break space is not
+        {"", ""},
+    };
+    for (const auto& c : casos) EXPECT_EQ(TextoVisible(c.texto), c.visible) << c.visible;
+}
+
+TEST(LeerEscenario, TheErrorQuotesTheWordVisibly) {
+    using namespace std::string_literals;
+    const std::string t = TableroVacio();
+    const struct {
+        std::string texto, mensaje;
+    } casos[] = {
+        {t + "clic 1 ab\0cd 1\n"s, "línea 12: columna no entera «ab\\x00cd»"},
+        {t + "t\0ic\n"s, "línea 12: palabra clave desconocida «t\\x00ic»"},
+        {t + "abajo 1 2\r\x1B[31m 3\n", "línea 12: coordenada no válida o infinita en precisión simple «2\\x0D\\x1B[31m»"},
+        {t + "clic 1 ñ\xFF 1\n", "línea 12: columna no entera «ñ\\xFF»"},
+        {"tablero\n.....ñ......\n", "línea 2: carácter «ñ» en el tablero (solo . F D O)"},
+        {"tablero\n.....ññ......\n", "línea 2: una fila del tablero lleva 12 caracteres, no 13"},
+        {"tablero\n.....\xF1......\n", "línea 2: carácter «\\xF1» en el tablero (solo . F D O)"},
+    };
+    for (const auto& c : casos) {
+        try {
+            LeerEscenario(c.texto);
+            ADD_FAILURE() << c.mensaje << ": read without error";
+        } catch (const ErrorEscenario& e) {
+            EXPECT_EQ(std::string(e.what()), c.mensaje);
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 # Runs the scenario runner on one file and checks its exit status, its transcript (exactly) and, for a
 # failing run, its one line on standard error naming the expected line.
-#   -D RUNNER=... -D ESCENARIO=... -D ESPERADO=... -D SALIDA=... -D ESTADO=0|2 [-D LINEA=n]
+#   -D RUNNER=... -D ESCENARIO=... -D ESPERADO=... -D SALIDA=... -D ESTADO=0|2 [-D LINEA=n] [-D MENSAJE=file]
+# MENSAJE names a file with the end of that line, from "línea", exactly.
 execute_process(COMMAND "${RUNNER}" "${ESCENARIO}"
   OUTPUT_VARIABLE salida ERROR_VARIABLE errores RESULT_VARIABLE estado)
 file(WRITE "${SALIDA}" "${salida}")
@@ -21,5 +22,18 @@ endif()
 if(DEFINED LINEA)
   if(NOT errores MATCHES "^[^\n]*línea ${LINEA}: [^\n]+\n$")
     message(FATAL_ERROR "standard error should be one line naming line ${LINEA}, it is:\n${errores}")
+  endif()
+endif()
+if(DEFINED MENSAJE)
+  file(READ "${MENSAJE}" final)
+  string(LENGTH "${final}" largo)
+  string(LENGTH "${errores}" total)
+  set(cola "")
+  if(total GREATER_EQUAL largo)
+    math(EXPR desde "${total} - ${largo}")
+    string(SUBSTRING "${errores}" ${desde} ${largo} cola)
+  endif()
+  if(NOT cola STREQUAL final)
+    message(FATAL_ERROR "standard error should end with\n${final}it is:\n${errores}")
   endif()
 endif()

@@ -36,7 +36,30 @@ std::vector<std::string_view> Palabras(std::string_view linea) {
     return palabras;
 }
 
-std::string Citar(std::string_view palabra) { return "«" + std::string(palabra) + "»"; }
+std::string Citar(std::string_view palabra) { return "«" + TextoVisible(palabra) + "»"; }
+
+// Length of the valid UTF-8 sequence at position `en` of the text (shortest form, no surrogates, at most
+// U+10FFFF), 0 when there is none.
+std::size_t LargoUtf8(std::string_view t, std::size_t en) {
+    if (en >= t.size()) return 0;
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(t[en + i]); };
+    const unsigned char c = b(0);
+    if (c < 0x80) return 1;
+    std::size_t n;
+    std::uint32_t cp;
+    if (c >= 0xC2 && c <= 0xDF) n = 2, cp = c & 0x1F;
+    else if (c >= 0xE0 && c <= 0xEF) n = 3, cp = c & 0x0F;
+    else if (c >= 0xF0 && c <= 0xF4) n = 4, cp = c & 0x07;
+    else return 0;
+    if (t.size() - en < n) return 0;
+    for (std::size_t i = 1; i < n; ++i) {
+        if ((b(i) & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b(i) & 0x3F);
+    }
+    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return n;
+}
 
 struct Linea {
     int numero;
@@ -135,9 +158,13 @@ private:
                 throw ErrorEscenario(std::max(lineaTablero, escenario_.ultimaLinea),
                                      "el tablero de la línea " + std::to_string(lineaTablero) + " tiene " +
                                          std::to_string(fila) + " filas, no 10");
-            if (linea->texto.size() != Columnas)
+            // Characters, not bytes: a row of twelve with an «ñ» among them is told by its «ñ».
+            std::size_t caracteres = 0;
+            for (std::size_t i = 0; i < linea->texto.size(); ++caracteres)
+                i += std::max<std::size_t>(1, LargoUtf8(linea->texto, i));
+            if (caracteres != Columnas)
                 throw ErrorEscenario(linea->numero, "una fila del tablero lleva 12 caracteres, no " +
-                                                        std::to_string(linea->texto.size()));
+                                                        std::to_string(caracteres));
             for (int col = 0; col < Columnas; ++col) {
                 std::int16_t codigo;
                 switch (linea->texto[col]) {
@@ -145,9 +172,12 @@ private:
                 case 'F': codigo = 1; break;
                 case 'D': codigo = 2; break;
                 case 'O': codigo = 3; break;
-                default:
-                    throw ErrorEscenario(linea->numero, "carácter " + Citar(linea->texto.substr(col, 1)) +
+                default: {
+                    // The whole character where it is one, the single byte otherwise.
+                    const std::size_t largo = std::max<std::size_t>(1, LargoUtf8(linea->texto, col));
+                    throw ErrorEscenario(linea->numero, "carácter " + Citar(linea->texto.substr(col, largo)) +
                                                             " en el tablero (solo . F D O)");
+                }
                 }
                 escenario_.contenido[fila][col] = codigo;
             }
@@ -191,6 +221,33 @@ private:
 } // namespace
 
 Escenario LeerEscenario(std::string_view texto) { return Lector(texto).Leer(); }
+
+std::string TextoVisible(std::string_view texto) {
+    static constexpr char cifras[] = "0123456789ABCDEF";
+    std::string visible;
+    visible.reserve(texto.size());
+    auto escapar = [&](unsigned char byte) {
+        visible += "\\x";
+        visible += cifras[byte >> 4];
+        visible += cifras[byte & 15];
+    };
+    for (std::size_t i = 0; i < texto.size();) {
+        const auto c = static_cast<unsigned char>(texto[i]);
+        const std::size_t n = LargoUtf8(texto, i);
+        const bool control = c < 0x20 || c == 0x7F || (n == 2 && c == 0xC2 && static_cast<unsigned char>(texto[i + 1]) < 0xA0);
+        if (c == '\\') {
+            visible += "\\\\";
+            ++i;
+        } else if (n == 0 || control) {
+            for (std::size_t k = 0; k < std::max<std::size_t>(1, n); ++k) escapar(static_cast<unsigned char>(texto[i + k]));
+            i += std::max<std::size_t>(1, n);
+        } else {
+            visible.append(texto.substr(i, n));
+            i += n;
+        }
+    }
+    return visible;
+}
 
 std::optional<long long> LeerEntero(std::string_view palabra) {
     std::size_t i = 0;

@@ -57,4 +57,8 @@ Escenario LeerEscenario(std::string_view texto);
 std::optional<long long> LeerEntero(std::string_view palabra);   // sign and digits; saturates far out
 std::optional<float> LeerDecimal(std::string_view palabra);      // once rounded to single precision, finite
 
+// Any bytes as one line of valid UTF-8 for a message: control characters (C0, DEL, C1), bytes that are not
+// part of valid UTF-8, and the backslash are written as \xNN (\\ for the backslash); the rest as it is.
+std::string TextoVisible(std::string_view texto);
+
 } // namespace escenario

@@ -22,7 +22,8 @@ constexpr int FalloEscenario = 2;
 
 int Fallar(const std::string& mensaje) {
     std::fflush(stdout);
-    std::fprintf(stderr, "ascuera-escenario: %s\n", mensaje.c_str());
+    const std::string linea = "ascuera-escenario: " + mensaje + "\n";
+    std::fwrite(linea.data(), 1, linea.size(), stderr);
     return FalloEscenario;
 }
 
@@ -100,7 +101,9 @@ void Jugar(const escenario::Escenario& esc, escenario::ColaAzar& azar, escenario
 int main(int argc, char** argv) {
     if (argc != 2) return Fallar("uso: ascuera-escenario FICHERO");
     std::ifstream fichero(argv[1], std::ios::binary);
-    if (!fichero) return Fallar(std::string("no se puede leer ") + argv[1]);
+    // The file's name as given may hold any bytes but NUL; the error line shows them visibly.
+    const std::string nombre = escenario::TextoVisible(argv[1]);
+    if (!fichero) return Fallar("no se puede leer " + nombre);
     std::ostringstream texto;
     texto << fichero.rdbuf();
 
@@ -115,13 +118,13 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         return 0;
     } catch (const escenario::ErrorEscenario& e) {
-        return Fallar(std::string(argv[1]) + ", " + e.what());
+        return Fallar(nombre + ", " + e.what());
     } catch (const escenario::AzarAgotado& e) {
-        return Fallar(std::string(argv[1]) + ", línea " + std::to_string(e.linea) +
+        return Fallar(nombre + ", línea " + std::to_string(e.linea) +
                       ": un sorteo encuentra vacía la cola de «azar»");
     } catch (const std::exception& e) {
         // A fault of the game, not of the file.
-        Fallar(std::string(argv[1]) + ": " + e.what());
+        Fallar(nombre + ": " + e.what());
         return 1;
     }
 }

@@ -1,10 +1,12 @@
 // Fuzz target of the scenario reader: any bytes as a scenario file. A file is either read whole, and then
 // everything it holds lies inside the ranges the runner relies on, or refused with ErrorEscenario naming a
-// line of the file. Any other exception, sanitizer report, crash or hang is a finding.
+// line of the file in a message that is one line of valid UTF-8 with nothing to escape. Any other exception,
+// sanitizer report, crash or hang is a finding.
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "tools/escenario/LectorEscenario.h"
@@ -35,6 +37,16 @@ void Comprobar(const escenario::Escenario& esc) {
     Exigir(arranque >= 0 && arranque <= esc.ultimaLinea);
 }
 
+// Already visible: only its backslashes would be written anew, doubled.
+bool Visible(std::string_view texto) {
+    std::string doble;
+    for (char c : texto) {
+        doble += c;
+        if (c == '\\') doble += c;
+    }
+    return escenario::TextoVisible(texto) == doble;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam) {
@@ -42,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     try {
         Comprobar(escenario::LeerEscenario(texto));
     } catch (const escenario::ErrorEscenario& e) {
-        Exigir(e.Linea() >= 1);
+        Exigir(e.Linea() >= 1 && Visible(e.what()));
     }
     // The single readings on the whole input as one word: the runner reaches them only with words, but they
     // take any text.
