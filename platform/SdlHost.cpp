@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include <poll.h>
+
 #include "platform/DesktopScale.h"
 #include "platform/ScaledFrame.h"
 #include "platform/SdlAudio.h"
@@ -85,11 +87,11 @@ public:
         audio_.reset();
         for (auto& [id, w] : windows_) {
             w.wayland.reset();
-            SDL_DestroyWindow(w.window);
+            Destroy(w.window);
         }
         for (Retiring& r : retiring_) {
             r.wayland.reset();
-            SDL_DestroyWindow(r.window);
+            Destroy(r.window);
         }
         windows_.clear();
         SDL_SetCursor(SDL_GetDefaultCursor());
@@ -112,6 +114,7 @@ public:
         if (!scale_) scale_ = DecideScale(window, spec);
         SDL_GetWindowSize(window, &rec.client.width, &rec.client.height);
         rec.client = {rec.client.width / *scale_, rec.client.height / *scale_};
+        if (xConnection_ < 0) xConnection_ = X11ConnectionOf(window);
         bool framed = !spec.borderless && EstimateX11Frame(window, rec.estimate);
         if (framed || *scale_ != known) FitToOuter(rec);
         return id;
@@ -131,7 +134,7 @@ public:
             retiring_.push_back({it->second.window, std::move(it->second.wayland)});
         } else {
             it->second.wayland.reset();
-            SDL_DestroyWindow(it->second.window);
+            Destroy(it->second.window);
         }
         windows_.erase(it);
     }
@@ -140,7 +143,7 @@ public:
         if (retiring_.empty() || SDL_GetMouseState(nullptr, nullptr) != 0) return;
         for (Retiring& r : retiring_) {
             r.wayland.reset();
-            SDL_DestroyWindow(r.window);
+            Destroy(r.window);
         }
         retiring_.clear();
     }
@@ -278,10 +281,10 @@ public:
                 SDL_Delay(static_cast<Uint32>(std::min<std::uint64_t>(*limit - now, 1u << 30)));
                 got = SDL_PollEvent(&event);
             } else if (!limit) {
-                got = SDL_WaitEvent(&event);
+                got = WaitForEvent(event, -1);
             } else {
                 std::uint64_t left = *limit > now ? *limit - now : 0;
-                got = SDL_WaitEventTimeout(&event, static_cast<int>(std::min<std::uint64_t>(left, INT_MAX)));
+                got = WaitForEvent(event, static_cast<int>(std::min<std::uint64_t>(left, INT_MAX)));
             }
             if (got) {
                 if (event.type == SDL_MOUSEBUTTONUP) DestroyRetiredWindows();
@@ -534,7 +537,7 @@ private:
                 bySdl_[SDL_GetWindowID(fresh)] = bySdl_[SDL_GetWindowID(w.window)];
                 bySdl_.erase(SDL_GetWindowID(w.window));
                 w.wayland.reset();
-                SDL_DestroyWindow(w.window);
+                Destroy(w.window);
                 w.window = fresh;
                 w.surfaceLost = true;
                 if (w.icon) ApplyIcon(fresh, *w.icon);
@@ -561,6 +564,32 @@ private:
     // title bar either, so its caption is shown nowhere, not even by a list of every window.
     static const char* DesktopTitle(const WindowSpec& spec) {
         return spec.owner && spec.borderless ? "" : spec.caption.c_str();
+    }
+
+    static void Destroy(SDL_Window* window) {
+        ForgetX11Window(window);
+        SDL_DestroyWindow(window);
+    }
+
+    // On X11, SDL's own wait has its second connection send a wake-up message to the newest window whenever an
+    // event arrives, and one that reaches the server after that window was destroyed is an X error, which ends
+    // the program. Waiting here on the connection itself sends none. timeoutMs -1: no limit.
+    int WaitForEvent(SDL_Event& event, int timeoutMs) {
+        if (xConnection_ < 0) return timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs);
+        std::uint64_t start = NowMs();
+        for (;;) {
+            SDL_PumpEvents(); // reads what the connection holds, and what Xlib read into its queue meanwhile
+            int got = SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+            if (got != 0) return got > 0 ? 1 : 0;
+            int left = -1;
+            if (timeoutMs >= 0) {
+                std::uint64_t spent = NowMs() - start;
+                if (spent >= static_cast<std::uint64_t>(timeoutMs)) return 0;
+                left = timeoutMs - static_cast<int>(spent);
+            }
+            pollfd connection{xConnection_, POLLIN, 0};
+            ::poll(&connection, 1, left);
+        }
     }
 
     std::optional<HostEvent> Translate(const SDL_Event& e) {
@@ -654,6 +683,7 @@ private:
         return made;
     }
 
+    X11ErrorGuard xErrors_; // first made, last ended: it outlives SDL
     std::map<WindowId, Window> windows_;
     std::vector<SDL_Rect> rects_;
     Bitmap scratch_; // only for a window whose pixels are not laid out as ours, or at a scale above 1
@@ -674,6 +704,7 @@ private:
     SDL_Cursor* custom_ = nullptr;
     std::int32_t customWidth_ = 0, customHeight_ = 0;
     std::vector<Xrgb> customPixels_;
+    int xConnection_ = -1; // SDL's X connection, once a window has shown it
 };
 
 } // namespace

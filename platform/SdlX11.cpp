@@ -11,6 +11,8 @@
 #include <time.h>
 
 #include <iterator>
+#include <algorithm>
+#include <vector>
 
 namespace platform {
 
@@ -167,11 +169,71 @@ bool SetX11Icon(SDL_Window* window, const unsigned int* argb, int width, int hei
     return true;
 }
 
+namespace {
+
+using ErrorHandler = int (*)(Display*, XErrorEvent*);
+
+// Xlib calls the handler on the thread that reads the connection, which is the host's one thread.
+ErrorHandler previousHandler = nullptr;
+std::vector<unsigned long> forgotten; // X windows destroyed by the host, a few in a whole run
+
+::Window X11WindowOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+    return info.info.x11.window;
+}
+
+int IgnoreForgottenWindows(Display* display, XErrorEvent* error) {
+    if (std::find(forgotten.begin(), forgotten.end(), error->resourceid) != forgotten.end()) return 0;
+    return previousHandler ? previousHandler(display, error) : 0;
+}
+
+} // namespace
+
+int X11ConnectionOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
+    return ConnectionNumber(info.info.x11.display);
+}
+
+X11ErrorGuard::X11ErrorGuard() {
+    // Loaded here, before SDL loads it, and held until after SDL has let it go: the handler is the library's.
+    if (!SDL_getenv("DISPLAY")) return;
+    library_ = dlopen("libX11.so.6", RTLD_NOW);
+    if (!library_) return;
+    auto set = reinterpret_cast<decltype(&XSetErrorHandler)>(dlsym(library_, "XSetErrorHandler"));
+    if (!set) {
+        dlclose(library_);
+        library_ = nullptr;
+        return;
+    }
+    previousHandler = set(IgnoreForgottenWindows);
+}
+
+X11ErrorGuard::~X11ErrorGuard() {
+    if (!library_) return;
+    auto set = reinterpret_cast<decltype(&XSetErrorHandler)>(dlsym(library_, "XSetErrorHandler"));
+    set(previousHandler);
+    previousHandler = nullptr;
+    forgotten.clear();
+    dlclose(library_);
+}
+
+void ForgetX11Window(SDL_Window* window) {
+    if (::Window w = X11WindowOf(window)) forgotten.push_back(w);
+}
+
 #else
 
 bool EstimateX11Frame(SDL_Window*, FrameExtents&) { return false; }
 void MarkX11Dialog(SDL_Window*) {}
 bool SetX11Icon(SDL_Window*, const unsigned int*, int, int) { return false; }
+int X11ConnectionOf(SDL_Window*) { return -1; }
+X11ErrorGuard::X11ErrorGuard() {}
+X11ErrorGuard::~X11ErrorGuard() {}
+void ForgetX11Window(SDL_Window*) {}
 
 #endif
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the SDL host asks of X11 beyond SDL: the frame that the window manager will put around a window,
 // known before the window is mapped, so that the client area of a window of a given outer size is known
-// when the window is created; and the hints that make a modal window a dialog of its owner.
+// when the window is created; the hints that make a modal window a dialog of its owner; the connection to
+// wait on; and X errors about windows already destroyed kept from ending the program.
 
 struct SDL_Window;
 
@@ -23,5 +24,25 @@ void MarkX11Dialog(SDL_Window* window);
 // copy: SDL's own call keeps one for the window's life and builds the whole property at once. False
 // where the window is not an X11 one.
 bool SetX11Icon(SDL_Window* window, const unsigned int* argb, int width, int height);
+// The file descriptor of the X connection of a window, to wait on for input; -1 where it is not an X11 window.
+int X11ConnectionOf(SDL_Window* window);
+
+// While a guard lives, an X error about a window that went through ForgetX11Window is ignored; every other X
+// error reaches the handler that was in place before (Xlib's own prints it and ends the program). Made before
+// SDL starts and ended after it has quit, so that SDL's own handler, which it takes down as it quits, hands
+// on to this one, and the errors that arrive while SDL closes its connections are covered too.
+class X11ErrorGuard {
+public:
+    X11ErrorGuard();
+    ~X11ErrorGuard();
+    X11ErrorGuard(const X11ErrorGuard&) = delete;
+    X11ErrorGuard& operator=(const X11ErrorGuard&) = delete;
+
+private:
+    void* library_ = nullptr;
+};
+
+// To be called just before the window is destroyed.
+void ForgetX11Window(SDL_Window* window);
 
 } // namespace platform

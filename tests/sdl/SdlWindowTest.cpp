@@ -345,6 +345,51 @@ TEST_F(SdlWindow, AWindowClosedByAPressDoesNotSwallowTheNextPress) {
     EXPECT_EQ(next.back().button, 1);
 }
 
+// SDL's own wait on X11 has a second connection send the newest window a wake-up message whenever an event
+// arrives. When the click that woke the wait closes that window (the result window's close button), the
+// message can reach the server after the window is gone, and the X error ends the program.
+TEST_F(SdlWindow, WaitingForInputSendsNoWakeUpMessageToAnyWindow) {
+    std::string mainCaption = "ascuera-prueba-despertar-" + std::to_string(getpid());
+    Open(mainCaption, 300, 200, Bitmap(300, 200, 0x404040));
+    WindowSpec spec;
+    spec.caption = "ascuera-prueba-despertar-encima-" + std::to_string(getpid());
+    spec.outerWidth = 100;
+    spec.outerHeight = 80;
+    spec.borderless = true;
+    WindowId newest = host->CreateWindow(spec);
+    host->ShowWindow(newest, true);
+    Settle();
+    XPlace place = Locate(mainCaption);
+    ASSERT_FALSE(place.id.empty());
+
+    StartCountingWakeups();
+    // The clicks come while the host waits, as a player's do.
+    Shell("(sleep 0.3; xdotool mousemove --window " + place.id + " 20 20 click 1 sleep 0.2 click 3) >/dev/null 2>&1 &");
+    auto events = Collect(HostEvent::Kind::MouseUp, 2);
+    Settle(); // a wake-up message sent meanwhile has come back by now
+    int wakeups = StopCountingWakeups();
+    int releases = 0;
+    for (const HostEvent& e : events) releases += e.kind == HostEvent::Kind::MouseUp;
+    EXPECT_EQ(releases, 2);
+    EXPECT_EQ(wakeups, 0);
+}
+
+// Whatever SDL still sends to a window that the host destroyed, the X error about it is ignored; any other X
+// error keeps Xlib's behaviour, a report and exit status 1.
+TEST_F(SdlWindow, AnXErrorAboutADestroyedWindowIsIgnoredAndAnyOtherEndsTheProgram) {
+    std::string caption = "ascuera-prueba-error-x-" + std::to_string(getpid());
+    WindowId id = Open(caption, 200, 100, Bitmap(200, 100, 0x800000));
+    XPlace place = Locate(caption);
+    ASSERT_FALSE(place.id.empty());
+    host->DestroyWindow(id);
+    Settle();
+    SendMessageAndSync(std::stoul(place.id));
+    SUCCEED() << "still running after a BadWindow about the destroyed window";
+
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(SendMessageToAGoneWindowOfItsOwn(), ::testing::ExitedWithCode(1), "BadWindow");
+}
+
 TEST_F(SdlWindow, ABorderlessWindowOpensCentredWithItsWholeSizeAsClientArea) {
     WindowSpec main;
     main.caption = "ascuera-prueba-dueña-" + std::to_string(getpid());

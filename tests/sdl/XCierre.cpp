@@ -2,8 +2,12 @@
 
 #include <X11/Xlib.h>
 
-#include <initializer_list>
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <unistd.h>
+
+#include <cstring>
+#include <initializer_list>
 
 bool SendCloseRequest(unsigned long window) {
     Display* display = XOpenDisplay(nullptr);
@@ -43,4 +47,56 @@ void ForgetWindowManager() {
     for (const char* name : {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED"})
         XDeleteProperty(display, DefaultRootWindow(display), XInternAtom(display, name, False));
     XCloseDisplay(display);
+}
+
+void SendMessageAndSync(unsigned long window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = window;
+    message.xclient.message_type = XInternAtom(display, "ASCUERA_PRUEBA", False);
+    message.xclient.format = 8;
+    XSendEvent(display, window, False, NoEventMask, &message);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
+void SendMessageToAGoneWindowOfItsOwn() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    ::Window gone = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+    XDestroyWindow(display, gone);
+    XSync(display, False);
+    XCloseDisplay(display);
+    SendMessageAndSync(gone);
+}
+
+namespace {
+
+int wakeups = 0;
+
+int CountWakeup(void*, SDL_Event* event) {
+    if (event->type != SDL_SYSWMEVENT || event->syswm.msg->subsystem != SDL_SYSWM_X11) return 0;
+    const XEvent& x = event->syswm.msg->msg.x11.event;
+    if (x.type != ClientMessage) return 0;
+    if (char* name = XGetAtomName(x.xclient.display, x.xclient.message_type)) {
+        if (std::strcmp(name, "_SDL_WAKEUP") == 0) ++wakeups;
+        XFree(name);
+    }
+    return 0;
+}
+
+} // namespace
+
+void StartCountingWakeups() {
+    wakeups = 0;
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    SDL_AddEventWatch(CountWakeup, nullptr);
+}
+
+int StopCountingWakeups() {
+    SDL_DelEventWatch(CountWakeup, nullptr);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+    return wakeups;
 }

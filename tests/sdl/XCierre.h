@@ -10,3 +10,15 @@ bool WaitForRootProperty(const char* name, int timeoutMs);
 
 // Removes what a window manager announces on the root window, which openbox leaves behind when it ends.
 void ForgetWindowManager();
+
+// Sends a window a client message from a connection of its own and waits for the server's answer, so that an
+// X error about the window (one that no longer exists) reaches the process's error handler before it returns.
+void SendMessageAndSync(unsigned long window);
+
+// The same to a window that this connection made and destroyed, which no one else knew.
+void SendMessageToAGoneWindowOfItsOwn();
+
+// Counts the wake-up messages that SDL's wait sends to its own windows, seen among the X events that SDL reads,
+// from Start until Stop.
+void StartCountingWakeups();
+int StopCountingWakeups();
