@@ -49,11 +49,11 @@ inline std::size_t Index(const Bitmap& bitmap, std::int64_t x, std::int64_t y) {
            static_cast<std::size_t>(x);
 }
 
-// The part of the target that drawing may reach: the bitmap, narrowed to the clip region's bounds.
+// The part of the target that drawing may reach: the bitmap, narrowed to the clip region's extent.
 inline Box Reachable(const Bitmap& target, const std::optional<Region>& clip) {
     Box box{0, 0, target.Width(), target.Height()};
     if (clip)
-        box.Intersect(BoxOf(clip->Bounds()));
+        box.Intersect(BoxOf(clip->Extent()));
     return box;
 }
 

@@ -150,10 +150,10 @@ Region Region::Polygon(std::span<const Point> points) {
     Region r;
     r.kind_ = Kind::Polygon;
     r.points_.assign(points.begin(), points.end());
-    // For a polygon rect_ holds its bounds: a quick rejection for Contains.
-    r.rect_ = PolygonBounds(r.points_);
-    if (r.rect_.left >= r.rect_.right || r.rect_.top >= r.rect_.bottom)
-        return Rectangle(0, 0, 0, 0);
+    // For a polygon rect_ holds its vertex box, which holds every member pixel: a quick rejection for
+    // Contains and RowRuns. The exact bounds take a scan of every row and are worked out only when asked for:
+    // a hit test makes a region for one Contains.
+    r.rect_ = VertexBox(r.points_);
     return r;
 }
 
@@ -164,11 +164,19 @@ bool Region::Contains(std::int32_t x, std::int32_t y) const {
 }
 
 bool Region::IsEmpty() const {
-    return rect_.left >= rect_.right || rect_.top >= rect_.bottom;
+    const Rect b = Bounds();
+    return b.left >= b.right || b.top >= b.bottom;
 }
 
 Rect Region::Bounds() const {
-    return rect_;
+    if (kind_ == Kind::Rectangle)
+        return rect_;
+    if (!exact_) {
+        exact_ = PolygonBounds(points_);
+        if (exact_->left >= exact_->right || exact_->top >= exact_->bottom)
+            exact_ = Rect{};
+    }
+    return *exact_;
 }
 
 void Region::RowRuns(std::int32_t y, std::vector<Run>& runs) const {

@@ -3,6 +3,7 @@
 // inside by the even-odd (alternate) rule; a rectangle holds left <= x < right, top <= y < bottom.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -19,6 +20,9 @@ class Region {
     bool Contains(std::int32_t x, std::int32_t y) const; // PtInRegion
     bool IsEmpty() const;
     Rect Bounds() const; // smallest rectangle holding every member pixel (right/bottom exclusive)
+    // A rectangle holding every member pixel, at no cost: a rectangle's bounds, a polygon's vertex box. Enough
+    // for limiting a drawing, which asks row by row anyway; Bounds has to scan a polygon's every row.
+    Rect Extent() const { return rect_; }
 
     // The member pixels of row y as runs of columns [left, right), left to right; drawing through a clip
     // region goes run by run instead of asking pixel by pixel.
@@ -33,6 +37,7 @@ class Region {
     Kind kind_ = Kind::Rectangle;
     Rect rect_{};
     std::vector<Point> points_;
+    mutable std::optional<Rect> exact_; // a polygon's bounds, once asked for
 };
 
 } // namespace platform

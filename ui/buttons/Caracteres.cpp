@@ -10,6 +10,7 @@ namespace multiboton2 {
 
 std::vector<std::string_view> Caracteres(std::string_view texto) {
     std::vector<std::string_view> resultado;
+    resultado.reserve(texto.size()); // hit tests split an outline for every button and every move
     std::size_t inicio = 0;
     for (std::size_t i = 1; i <= texto.size(); ++i) {
         const bool continuacion = i < texto.size() && (static_cast<unsigned char>(texto[i]) & 0xC0u) == 0x80u;

@@ -158,20 +158,29 @@ void MultiBoton2::EstablecerClipping(std::int32_t pTamX, std::int32_t pTamY) {
 }
 
 std::optional<platform::Region> MultiBoton2::RegionBoton(std::int16_t k) const {
-    const auto s = multiboton2::Caracteres(Boton(k).Polilinea);
-    if (s.size() < 24) return std::nullopt;
-    const std::size_t n = s.size() / 8;
-
-    constexpr std::size_t maximoPuntos = 16;
-    std::array<platform::Point, maximoPuntos> puntos{};
-    for (std::size_t j = 0; j < n; ++j) {
-        if (j >= maximoPuntos) throw support::ErrorFueraDeRango();
-        const double x = support::LeerNumero(multiboton2::Unir(s, 8 * j, 4));
-        const double y = support::LeerNumero(multiboton2::Unir(s, 8 * j + 4, 4));
-        puntos[j].x = support::AInt32(x + Zona.Left);
-        puntos[j].y = support::AInt32(y + Zona.Top);
+    const std::string& polilinea = Boton(k).Polilinea;
+    // The outline's numbers, read once for every hit test and repaint that asks while it stays the same.
+    if (contornos_.size() < static_cast<std::size_t>(k)) contornos_.resize(static_cast<std::size_t>(k));
+    Contorno& c = contornos_[static_cast<std::size_t>(k - 1)];
+    if (c.polilinea != polilinea) {
+        const auto s = multiboton2::Caracteres(polilinea);
+        c.polilinea = polilinea;
+        c.puntos = s.size() < 24 ? 0 : s.size() / 8;
+        c.xy.clear();
+        for (std::size_t j = 0; j < c.puntos && j < maximoPuntos; ++j) {
+            c.xy.push_back(support::LeerNumero(multiboton2::Unir(s, 8 * j, 4)));
+            c.xy.push_back(support::LeerNumero(multiboton2::Unir(s, 8 * j + 4, 4)));
+        }
     }
-    return platform::Region::Polygon(std::span<const platform::Point>(puntos.data(), n));
+    if (c.puntos == 0) return std::nullopt;
+
+    std::array<platform::Point, maximoPuntos> puntos{};
+    for (std::size_t j = 0; j < c.puntos; ++j) {
+        if (j >= maximoPuntos) throw support::ErrorFueraDeRango();
+        puntos[j].x = support::AInt32(c.xy[2 * j] + Zona.Left);
+        puntos[j].y = support::AInt32(c.xy[2 * j + 1] + Zona.Top);
+    }
+    return platform::Region::Polygon(std::span<const platform::Point>(puntos.data(), c.puntos));
 }
 
 DatosBoton& MultiBoton2::Boton(std::int32_t k) {

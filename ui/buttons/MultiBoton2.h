@@ -153,4 +153,14 @@ private:
     const platform::Form* suscrito_ = nullptr; // the window the subscriptions were made on
     // Cleared by the destructor: an event handler may destroy the set while its raise is running.
     std::shared_ptr<bool> vivo_ = std::make_shared<bool>(true);
+
+    // A button's outline as read: its points and their numbers (x, y, ...; at most the first 16 points). The
+    // empty outline, which has none, is the one read at first.
+    static constexpr std::size_t maximoPuntos = 16;
+    struct Contorno {
+        std::string polilinea;
+        std::size_t puntos = 0;
+        std::vector<double> xy;
+    };
+    mutable std::vector<Contorno> contornos_; // slot k at index k - 1
 };

@@ -40,7 +40,11 @@ std::string_view QuitarEspacios(std::string_view s) {
 void MultiBoton2::LeerBotonesFichero(const std::string& FicheroDatos, bool PSensible, bool PDobleEstado) {
     std::error_code ec;
     if (std::filesystem::is_directory(FicheroDatos, ec)) throw support::ErrorFichero();
-    std::ifstream entrada(FicheroDatos, std::ios::binary);
+    // A definition file is a few short lines: a small buffer of the call's own instead of the stream's 8 KiB.
+    char bufer[512];
+    std::ifstream entrada;
+    entrada.rdbuf()->pubsetbuf(bufer, sizeof bufer);
+    entrada.open(FicheroDatos, std::ios::binary);
     if (!entrada.is_open()) throw support::ErrorFichero();
 
     std::string linea;

@@ -8,19 +8,19 @@
 
 namespace {
 
-// A memory context holding the picture's bitmap; the previous bitmap goes back in before it is deleted.
+// A memory context holding the picture's bitmap, at the resolution of the context it is copied to. Made
+// straight over the picture: the compatible context's own first bitmap would be made and put back for every
+// button painted, and never drawn on.
 class ContextoImagen {
 public:
     ContextoImagen(const platform::DeviceContext& como, const platform::Picture& imagen)
-        : dc_(platform::DeviceContext::CreateCompatible(como)), anterior_(dc_.SelectBitmap(imagen.bitmap)) {}
-    ~ContextoImagen() { dc_.SelectBitmap(std::move(anterior_)); }
+        : dc_(imagen.bitmap, como.GetDeviceCaps(platform::LOGPIXELSX), como.GetDeviceCaps(platform::LOGPIXELSY)) {}
     ContextoImagen(const ContextoImagen&) = delete;
     ContextoImagen& operator=(const ContextoImagen&) = delete;
     const platform::DeviceContext& Dc() const { return dc_; }
 
 private:
     platform::DeviceContext dc_;
-    std::shared_ptr<platform::Bitmap> anterior_;
 };
 
 } // namespace

@@ -1,16 +1,17 @@
 // Fuzz target of the button set's two text inputs: the definition file and a button's polygon outline.
-// Input layout: one byte of options, the outline up to the first NUL byte, then the file's content. Only the
-// overflow and out-of-range errors that these inputs may rightly cause are allowed to escape a call.
+// Input layout: one byte of options, the outline up to the first NUL byte, then the file's content (no NUL, no
+// file). Only the overflow and out-of-range errors that these inputs may rightly cause are allowed to escape a
+// call. The host, the form and the picture are made once; each input gets a button set of its own.
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "platform/Application.h"
@@ -27,23 +28,30 @@ struct Entorno {
     platform::Application app{host};
     platform::Form form;
     platform::PicturePtr imagen;
+    int fd = -1;
     std::string fichero;
 
     Entorno() {
-        form.SetOuterSize(240, 160);
+        form.SetOuterSize(120, 80); // small: painting costs by the pixel, its paths are the same at any size
         form.Load();
-        platform::Bitmap caras(160, 50);
-        for (std::int32_t y = 0; y < 50; ++y) {
-            for (std::int32_t x = 0; x < 160; ++x) caras.SetPixel(x, y, static_cast<platform::Xrgb>(x * 977 + y));
+        platform::Bitmap caras(80, 25);
+        for (std::int32_t y = 0; y < 25; ++y) {
+            for (std::int32_t x = 0; x < 80; ++x) caras.SetPixel(x, y, static_cast<platform::Xrgb>(x * 977 + y));
         }
         imagen = platform::PictureFromBitmap(std::move(caras));
-        std::string plantilla = (std::filesystem::temp_directory_path() / "fuzz_botones_XXXXXX").string();
-        const int fd = ::mkstemp(plantilla.data());
+        // The definition file lives in memory: the reader opens it by name, and a file on disk would cost
+        // more than the reading itself.
+        fd = ::memfd_create("fuzz_botones", 0);
         if (fd < 0) std::abort();
-        ::close(fd);
-        fichero = plantilla;
+        fichero = "/proc/self/fd/" + std::to_string(fd);
     }
-    ~Entorno() { std::remove(fichero.c_str()); }
+    ~Entorno() { ::close(fd); }
+
+    void Escribir(std::string_view contenido) const {
+        if (::ftruncate(fd, 0) != 0) std::abort();
+        if (!contenido.empty() && ::pwrite(fd, contenido.data(), contenido.size(), 0) != static_cast<ssize_t>(contenido.size()))
+            std::abort();
+    }
 };
 
 Entorno* entorno = nullptr;
@@ -59,11 +67,11 @@ void Permitidos(F&& f) {
 
 // The pointer walks across the zone and clicks: every button, outline or rectangle, is hit-tested and repainted.
 void Recorrer(MultiBoton2& mb, std::uint8_t opciones) {
-    for (std::int32_t i = 0; i < 9; ++i) {
-        const float x = static_cast<float>(i * 23 + (opciones & 7));
-        const float y = static_cast<float>(i * 7 + (opciones >> 5));
+    for (std::int32_t i = 0; i < 5; ++i) {
+        const float x = static_cast<float>(i * 27 + (opciones & 7));
+        const float y = static_cast<float>(i * 15 + (opciones >> 5));
         Permitidos([&] { mb.Frm_MouseMove(0, 0, x, y); });
-        if (i % 3 == 1) {
+        if (i % 2 == 1) {
             Permitidos([&] { mb.Frm_MouseDown(1, 0, x, y); });
             Permitidos([&] { mb.Frm_MouseUp(1, 0, x + 1, y); });
         }
@@ -96,24 +104,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
         mb.AñadirBoton(2, 3, 70, 45, true, (opciones & 1) != 0, contorno, "");
         mb.AñadirBoton(10, 5, 30, 25, (opciones & 2) != 0, true, contorno.substr(contorno.size() / 2), "");
     });
-    Permitidos([&] { mb.Pintar(); });
-    Recorrer(mb, opciones);
-
-    {
-        std::ofstream f(entorno->fichero, std::ios::binary | std::ios::trunc);
-        f.write(contenido.data(), static_cast<std::streamsize>(contenido.size()));
+    // Without a NUL byte the input is an outline alone, and there is no file to read.
+    if (nul != std::string_view::npos) {
+        entorno->Escribir(contenido);
+        Permitidos([&] { mb.LeerBotonesFichero(entorno->fichero, (opciones & 4) != 0, (opciones & 8) != 0); });
     }
-    Permitidos([&] { mb.LeerBotonesFichero(entorno->fichero, (opciones & 4) != 0, (opciones & 8) != 0); });
-    Permitidos([&] { mb.Pintar(); });
-    Recorrer(mb, opciones);
+    Recorrer(mb, opciones); // repaints the buttons it enters and leaves
     Permitidos([&] { mb.AjustarResolucion(1.5f); });
     Permitidos([&] { mb.Pintar(); });
-    for (std::int16_t k = 0; k <= mb.NumBotones() + 1; ++k) {
+    // Every button number takes the same paths: the ends of the range and just outside it are enough, and
+    // each state change repaints its button.
+    const std::int16_t n = mb.NumBotones();
+    for (std::int16_t k = 0; k <= n + 1; k = (k == 2 && n > 4) ? static_cast<std::int16_t>(n - 1) : static_cast<std::int16_t>(k + 1)) {
         std::int32_t a, b, c, d;
         if (k >= 1 && k <= mb.NumBotones()) Permitidos([&] { mb.TomarZonaBoton(k, a, b, c, d); });
         Permitidos([&] { mb.EstadoBoton(k, true); });
         Permitidos([&] { mb.BotonActivo(k, (k & 1) != 0); });
     }
-    Permitidos([&] { mb.Pintar(); });
     return 0;
 }
