@@ -550,8 +550,17 @@ private:
     SDL_Window* Make(const WindowSpec& spec, Size size) {
         Uint32 flags = SDL_WINDOW_HIDDEN;
         if (spec.borderless) flags |= SDL_WINDOW_BORDERLESS;
-        int pos = spec.borderless ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED;
-        SDL_Window* window = SDL_CreateWindow(DesktopTitle(spec), pos, pos, std::max(1, size.width),
+        int x = spec.borderless ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED, y = x;
+        // Centred, a window larger than the work area would have its title bar and its top-left corner (the
+        // game's exit button) off the screen: its frame goes to the work area's corner instead. A window manager
+        // puts the frame of a window that is not yet mapped where the window was asked to be.
+        SDL_Rect area;
+        if (!spec.borderless && SDL_GetDisplayUsableBounds(0, &area) == 0 &&
+            (spec.outerWidth > area.w || spec.outerHeight > area.h)) {
+            x = area.x;
+            y = area.y;
+        }
+        SDL_Window* window = SDL_CreateWindow(DesktopTitle(spec), x, y, std::max(1, size.width),
                                               std::max(1, size.height), flags);
         if (window && spec.owner) {
             if (Window* owner = Find(spec.owner)) SDL_SetWindowModalFor(window, owner->window);

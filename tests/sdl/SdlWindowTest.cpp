@@ -623,6 +623,46 @@ TEST_F(SdlWindow, UnderAWindowManagerAModalWindowIsADialogThatNoListShowsByItsCa
     }
 }
 
+// Run by CTest under a window manager on its usual screen and on one of 640 by 480, smaller than the game's
+// window. A framed window that fits the work area opens centred; one that does not has its frame's top-left
+// corner at the work area's, so that its title bar and its own top-left corner stay on the screen.
+TEST_F(SdlWindow, UnderAWindowManagerAWindowLargerThanTheScreenKeepsItsFrameOnIt) {
+    if (Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos) {
+        GTEST_SKIP() << "no window manager runs (the framed runs are xvfb-run-test --wm)";
+    }
+    std::vector<int> area = Numbers(Output("xprop -root _NET_WORKAREA | sed 's/.*=//'"));
+    ASSERT_GE(area.size(), 4u);
+    WindowSpec spec;
+    spec.caption = "ascuera-prueba-pantalla-" + std::to_string(getpid());
+    spec.outerWidth = 800;
+    spec.outerHeight = 600;
+    WindowId id = host->CreateWindow(spec);
+    Size client = host->ClientSize(id);
+    host->Present(id, Bitmap(client.width, client.height, 0x0000FF));
+    host->ShowWindow(id, true);
+    Settle();
+    XPlace place = Locate(spec.caption);
+    ASSERT_FALSE(place.id.empty());
+    std::vector<int> frame = Numbers(Output("xprop -id " + place.id + " _NET_FRAME_EXTENTS | sed 's/.*=//'"));
+    ASSERT_EQ(frame.size(), 4u);
+    const int frameX = place.x - frame[0], frameY = place.y - frame[2];
+    Size screen = host->ScreenSize();
+    if (800 > area[2] || 600 > area[3]) {
+        EXPECT_EQ(frameX, area[0]);
+        EXPECT_EQ(frameY, area[1]);
+        // The corner of the client area, where the game has its exit button, can be clicked.
+        Shell("xdotool mousemove " + std::to_string(place.x + 20) + " " + std::to_string(place.y + 20) + " click 1");
+        auto events = Collect(HostEvent::Kind::MouseUp, 1);
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back().kind, HostEvent::Kind::MouseUp);
+        EXPECT_EQ(events.back().x, 20.0f);
+        EXPECT_EQ(events.back().y, 20.0f);
+    } else {
+        EXPECT_EQ(frameX, (screen.width - client.width) / 2);
+        EXPECT_EQ(frameY, (screen.height - client.height) / 2);
+    }
+}
+
 // The same gesture through the forms layer: the surface that took the press gets the release, in its own
 // coordinates, although the pointer left the window.
 TEST_F(SdlWindow, ASurfaceThatTookThePressGetsTheReleaseOutsideTheWindow) {
