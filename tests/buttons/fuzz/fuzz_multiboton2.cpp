@@ -71,7 +71,8 @@ void Recorrer(MultiBoton2& mb, std::uint8_t opciones) {
         const float x = static_cast<float>(i * 27 + (opciones & 7));
         const float y = static_cast<float>(i * 15 + (opciones >> 5));
         Permitidos([&] { mb.Frm_MouseMove(0, 0, x, y); });
-        if (i % 2 == 1) {
+        // The second stop is clicked twice: a two-state button or an option goes on, then is clicked while on.
+        for (std::int32_t clic = 0; clic < (i == 1 ? 2 : i == 3 ? 1 : 0); ++clic) {
             Permitidos([&] { mb.Frm_MouseDown(1, 0, x, y); });
             Permitidos([&] { mb.Frm_MouseUp(1, 0, x + 1, y); });
         }
