@@ -15,10 +15,10 @@ constexpr Ficha Abierta(std::int16_t vecinos) { return {vecinos, 0}; }
 inline constexpr Ficha Llamas{9, 0};
 
 // Row 1.
-inline constexpr Ficha Bosque{0, 1};        // a covered plot
-inline constexpr Ficha BosqueClaro{1, 1};   // the pressed look and the hint
+inline constexpr Ficha Bosque{0, 1};      // a covered plot
+inline constexpr Ficha BosqueClaro{1, 1}; // the pressed look and the hint
 inline constexpr Ficha Marca{2, 1};
-inline constexpr Ficha Dinamita{3, 1};      // lit, before the fuse's first tick
+inline constexpr Ficha Dinamita{3, 1}; // lit, before the fuse's first tick
 // The fuse's countdown, ticks 1 to 4: 00:03, 00:02, 00:01, 00:00.
 constexpr Ficha Cuenta(std::int16_t mecha) { return {static_cast<std::int16_t>(mecha + 3), 1}; }
 inline constexpr Ficha Buho{8, 1};

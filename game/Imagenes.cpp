@@ -14,10 +14,10 @@ platform::Bitmap Fichas() {
     for (int r = 0; r < 2; ++r) {
         for (int c = 0; c < 10; ++c) {
             const auto tono = static_cast<std::uint32_t>(40 + 20 * c);
-            const platform::Xrgb color = r == 0 ? (0xE0u << 16) | (tono << 8) | 0x80u : (0x20u << 16) | (tono << 8) | 0x30u;
+            const platform::Xrgb color =
+                r == 0 ? (0xE0u << 16) | (tono << 8) | 0x80u : (0x20u << 16) | (tono << 8) | 0x30u;
             for (int y = 0; y < 50; ++y)
-                for (int x = 0; x < 50; ++x)
-                    b.SetPixel(50 * c + x, 50 * r + y, (x < 8 && y < 8) ? color / 2 : color);
+                for (int x = 0; x < 50; ++x) b.SetPixel(50 * c + x, 50 * r + y, (x < 8 && y < 8) ? color / 2 : color);
         }
     }
     return b;

@@ -47,8 +47,8 @@ Minas::Minas(const ColaboradoresMinas& c)
     subs_[1] = UnloadEvent.Subscribe([this] { Form_Unload(); });
     subs_[2] = picTabla.MouseDown.Subscribe(
         [this](int16_t b, int16_t s, float x, float y) { picTabla_MouseDown(b, s, x, y); });
-    subs_[3] = picTabla.MouseUp.Subscribe(
-        [this](int16_t b, int16_t s, float x, float y) { picTabla_MouseUp(b, s, x, y); });
+    subs_[3] =
+        picTabla.MouseUp.Subscribe([this](int16_t b, int16_t s, float x, float y) { picTabla_MouseUp(b, s, x, y); });
     subs_[4] = picTabla.Paint.Subscribe([this] { picTabla_Paint(); });
     subs_[5] = Timer1.Tick.Subscribe([this] { Timer1_Timer(); });
     subs_[6] = Timer2.Tick.Subscribe([this] { Timer2_Timer(); });

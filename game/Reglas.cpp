@@ -84,8 +84,7 @@ void Minas::Expandir(int16_t col, int16_t fila) {
     t.Descubrir(col, fila);
     if (t.IncendiosVecinos(col, fila) == 0) {
         // Depth first, in this order: the order in which plots are drawn depends on it.
-        static constexpr int8_t vecinos[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
-                                                 {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
+        static constexpr int8_t vecinos[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
         for (const auto& v : vecinos) Expandir(static_cast<int16_t>(col + v[0]), static_cast<int16_t>(fila + v[1]));
     }
     const Objeto o = t.Contenido(col, fila);

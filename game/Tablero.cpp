@@ -36,8 +36,7 @@ int16_t Tablero::IncendiosVecinos(int16_t col, int16_t fila) const {
     int16_t n = 0;
     for (int dc = -1; dc <= 1; ++dc) {
         for (int df = -1; df <= 1; ++df) {
-            if ((dc != 0 || df != 0) &&
-                EsIncendio(static_cast<int16_t>(col + dc), static_cast<int16_t>(fila + df))) {
+            if ((dc != 0 || df != 0) && EsIncendio(static_cast<int16_t>(col + dc), static_cast<int16_t>(fila + df))) {
                 ++n;
             }
         }

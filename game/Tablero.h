@@ -34,7 +34,7 @@ struct Medidas {
 
 class Tablero {
 public:
-    static constexpr int16_t Paso = 51;        // pixel pitch of the plots
+    static constexpr int16_t Paso = 51; // pixel pitch of the plots
     static constexpr int16_t LadoFicha = 50;
     // Random tries of ElegirPista before it falls back to scanning the board.
     static constexpr int32_t MaxIntentosPista = 1000;
@@ -54,7 +54,7 @@ public:
     int16_t Segundos = 0;
     std::optional<Parcela> Dinamita; // the burning dynamite
     int16_t Mecha = 0;
-    std::optional<Parcela> Buho;     // where the last owl was found; kept once it is settled
+    std::optional<Parcela> Buho;         // where the last owl was found; kept once it is settled
     std::optional<int16_t> BuhoObjetivo; // linear index of the fire the pending owl shows
     int16_t BuhoPasos = 0;
     std::optional<Parcela> Pista;

@@ -34,9 +34,8 @@ Application& Application::Current() {
 Application* Application::Instance() { return current; }
 
 void Application::Run() {
-    RunUntil(std::nullopt, [this] {
-        return std::none_of(forms_.begin(), forms_.end(), [](const Form* f) { return f->Loaded(); });
-    });
+    RunUntil(std::nullopt,
+             [this] { return std::none_of(forms_.begin(), forms_.end(), [](const Form* f) { return f->Loaded(); }); });
 }
 
 void Application::DoEvents() {
@@ -146,12 +145,8 @@ void Application::Dispatch(const HostEvent& event) {
         form->Refresh();
         form->Invalidate();
         return;
-    case HostEvent::Kind::MouseLeave:
-        pointer_.Left(*form);
-        return;
-    default:
-        pointer_.Route(*form, event, blocked);
-        return;
+    case HostEvent::Kind::MouseLeave: pointer_.Left(*form); return;
+    default: pointer_.Route(*form, event, blocked); return;
     }
 }
 

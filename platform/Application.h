@@ -28,7 +28,7 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    static Application& Current(); // the living application; using none is a programming error
+    static Application& Current();  // the living application; using none is a programming error
     static Application* Instance(); // the living application or nullptr
 
     Host& GetHost() { return host_; }

@@ -16,9 +16,7 @@ public:
 
     std::int32_t Width() const { return width_; }
     std::int32_t Height() const { return height_; }
-    bool Contains(std::int32_t x, std::int32_t y) const {
-        return x >= 0 && y >= 0 && x < width_ && y < height_;
-    }
+    bool Contains(std::int32_t x, std::int32_t y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
     // Out-of-range reads give 0, out-of-range writes do nothing.
     Xrgb Pixel(std::int32_t x, std::int32_t y) const;

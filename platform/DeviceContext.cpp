@@ -1,6 +1,6 @@
-// The software drawing primitives (text is in Text.cpp). Every coordinate may be anywhere in the 32-bit range: extents are
-// worked out in 64 bits and clipped to the target (and the clip region's bounds) before any pixel is
-// touched, so the work done is bounded by the target's size, never by the coordinates asked for.
+// The software drawing primitives (text is in Text.cpp). Every coordinate may be anywhere in the 32-bit range: extents
+// are worked out in 64 bits and clipped to the target (and the clip region's bounds) before any pixel is touched, so
+// the work done is bounded by the target's size, never by the coordinates asked for.
 
 #include "platform/DeviceContext.h"
 
@@ -26,23 +26,20 @@ __extension__ typedef __int128 Wide;
 
 } // namespace
 
-DeviceContext::DeviceContext(std::shared_ptr<Bitmap> target, int dpiX, int dpiY,
-                             std::function<void()> onRelease)
+DeviceContext::DeviceContext(std::shared_ptr<Bitmap> target, int dpiX, int dpiY, std::function<void()> onRelease)
     : target_(std::move(target)), dpiX_(dpiX), dpiY_(dpiY), onRelease_(std::move(onRelease)) {}
 
 DeviceContext::DeviceContext(DeviceContext&& other) noexcept
     : target_(std::move(other.target_)), dpiX_(other.dpiX_), dpiY_(other.dpiY_),
       onRelease_(std::exchange(other.onRelease_, {})), report_(std::exchange(other.report_, {})),
       reported_(std::exchange(other.reported_, nullptr)), pen_(other.pen_), font_(std::move(other.font_)),
-      textColor_(other.textColor_), bkColor_(other.bkColor_), bkMode_(other.bkMode_),
-      clip_(std::move(other.clip_)), position_(other.position_) {}
+      textColor_(other.textColor_), bkColor_(other.bkColor_), bkMode_(other.bkMode_), clip_(std::move(other.clip_)),
+      position_(other.position_) {}
 
 DeviceContext& DeviceContext::operator=(DeviceContext&& other) noexcept {
-    if (this == &other)
-        return *this;
+    if (this == &other) return *this;
     // The context being replaced is released here, as if it went out of scope.
-    if (onRelease_)
-        std::exchange(onRelease_, {})();
+    if (onRelease_) std::exchange(onRelease_, {})();
     target_ = std::move(other.target_);
     dpiX_ = other.dpiX_;
     dpiY_ = other.dpiY_;
@@ -60,8 +57,7 @@ DeviceContext& DeviceContext::operator=(DeviceContext&& other) noexcept {
 }
 
 DeviceContext::~DeviceContext() {
-    if (onRelease_)
-        onRelease_();
+    if (onRelease_) onRelease_();
 }
 
 DeviceContext DeviceContext::CreateCompatible(const DeviceContext& like) {
@@ -70,34 +66,21 @@ DeviceContext DeviceContext::CreateCompatible(const DeviceContext& like) {
 
 std::shared_ptr<Bitmap> DeviceContext::SelectBitmap(std::shared_ptr<Bitmap> bitmap) {
     // Selecting nothing fails and leaves the context as it was.
-    if (!bitmap)
-        return nullptr;
+    if (!bitmap) return nullptr;
     return std::exchange(target_, std::move(bitmap));
 }
 
-Pen DeviceContext::SelectPen(const Pen& pen) {
-    return std::exchange(pen_, pen);
-}
+Pen DeviceContext::SelectPen(const Pen& pen) { return std::exchange(pen_, pen); }
 
-DeviceFontPtr DeviceContext::SelectFont(DeviceFontPtr font) {
-    return std::exchange(font_, std::move(font));
-}
+DeviceFontPtr DeviceContext::SelectFont(DeviceFontPtr font) { return std::exchange(font_, std::move(font)); }
 
-COLORREF DeviceContext::SetTextColor(COLORREF color) {
-    return std::exchange(textColor_, color);
-}
-BackgroundMode DeviceContext::SetBkMode(BackgroundMode mode) {
-    return std::exchange(bkMode_, mode);
-}
-COLORREF DeviceContext::SetBkColor(COLORREF color) {
-    return std::exchange(bkColor_, color);
-}
+COLORREF DeviceContext::SetTextColor(COLORREF color) { return std::exchange(textColor_, color); }
+BackgroundMode DeviceContext::SetBkMode(BackgroundMode mode) { return std::exchange(bkMode_, mode); }
+COLORREF DeviceContext::SetBkColor(COLORREF color) { return std::exchange(bkColor_, color); }
 
 int DeviceContext::GetDeviceCaps(int index) const {
-    if (index == LOGPIXELSX)
-        return dpiX_;
-    if (index == LOGPIXELSY)
-        return dpiY_;
+    if (index == LOGPIXELSX) return dpiX_;
+    if (index == LOGPIXELSY) return dpiY_;
     return 0;
 }
 
@@ -121,7 +104,9 @@ void DeviceContext::ReportDrawing(std::function<void(const Rect&)> report) {
 void DeviceContext::Touched(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) const {
     // Callers pass boxes already clipped to the target, so they fit 32 bits.
     if (report_ && target_.get() == reported_ && left < right && top < bottom)
-        report_({static_cast<std::int32_t>(left), static_cast<std::int32_t>(top), static_cast<std::int32_t>(right),
+        report_({static_cast<std::int32_t>(left),
+                 static_cast<std::int32_t>(top),
+                 static_cast<std::int32_t>(right),
                  static_cast<std::int32_t>(bottom)});
 }
 
@@ -131,15 +116,13 @@ bool DeviceContext::Writable(std::int32_t x, std::int32_t y) const {
 
 void DeviceContext::BitBlt(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                            const DeviceContext& source, std::int32_t sourceX, std::int32_t sourceY) {
-    if (!source.target_)
-        return;
+    if (!source.target_) return;
     BitBlt(x, y, width, height, *source.target_, sourceX, sourceY);
 }
 
 void DeviceContext::BitBlt(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                            const Bitmap& source, std::int32_t sourceX, std::int32_t sourceY) {
-    if (!target_ || width <= 0 || height <= 0)
-        return;
+    if (!target_ || width <= 0 || height <= 0) return;
     Bitmap& dest = *target_;
     // Destination pixel (dx, dy) takes source pixel (dx + offsetX, dy + offsetY).
     const std::int64_t offsetX = std::int64_t{sourceX} - x;
@@ -147,8 +130,7 @@ void DeviceContext::BitBlt(std::int32_t x, std::int32_t y, std::int32_t width, s
     Box box{x, y, std::int64_t{x} + width, std::int64_t{y} + height};
     box.Intersect({-offsetX, -offsetY, source.Width() - offsetX, source.Height() - offsetY});
     box.Intersect(Reachable(dest, clip_));
-    if (box.Empty())
-        return;
+    if (box.Empty()) return;
 
     const auto rowLength = static_cast<std::size_t>(box.right - box.left);
     // A copy within one bitmap reads everything before writing anything, so overlapping blocks move whole.
@@ -158,15 +140,14 @@ void DeviceContext::BitBlt(std::int32_t x, std::int32_t y, std::int32_t width, s
         staged.resize(rowLength * static_cast<std::size_t>(box.bottom - box.top));
         for (std::int64_t dy = box.top; dy < box.bottom; ++dy) {
             const Xrgb* from = source.Pixels().data() + Index(source, box.left + offsetX, dy + offsetY);
-            std::memcpy(staged.data() + rowLength * static_cast<std::size_t>(dy - box.top), from,
-                        rowLength * sizeof(Xrgb));
+            std::memcpy(
+                staged.data() + rowLength * static_cast<std::size_t>(dy - box.top), from, rowLength * sizeof(Xrgb));
         }
     }
     std::vector<Region::Run> runs;
     for (std::int64_t dy = box.top; dy < box.bottom; ++dy) {
-        const Xrgb* from = sameBitmap
-                               ? staged.data() + rowLength * static_cast<std::size_t>(dy - box.top)
-                               : source.Pixels().data() + Index(source, box.left + offsetX, dy + offsetY);
+        const Xrgb* from = sameBitmap ? staged.data() + rowLength * static_cast<std::size_t>(dy - box.top)
+                                      : source.Pixels().data() + Index(source, box.left + offsetX, dy + offsetY);
         Xrgb* to = dest.Pixels().data() + Index(dest, box.left, dy);
         ForEachRun(clip_, dy, box.left, box.right, runs, [&](std::int64_t l, std::int64_t r) {
             const auto skip = static_cast<std::size_t>(l - box.left);
@@ -176,14 +157,11 @@ void DeviceContext::BitBlt(std::int32_t x, std::int32_t y, std::int32_t width, s
     Touched(box.left, box.top, box.right, box.bottom);
 }
 
-Point DeviceContext::MoveTo(std::int32_t x, std::int32_t y) {
-    return std::exchange(position_, Point{x, y});
-}
+Point DeviceContext::MoveTo(std::int32_t x, std::int32_t y) { return std::exchange(position_, Point{x, y}); }
 
 void DeviceContext::LineTo(std::int32_t x, std::int32_t y) {
     const Point from = std::exchange(position_, Point{x, y});
-    if (!target_ || pen_.style == Pen::Style::Null)
-        return;
+    if (!target_ || pen_.style == Pen::Style::Null) return;
     const Xrgb color = ToXrgb(pen_.color);
     // Wider pens stamp a square centred on every point of the 1-pixel line. The game draws with 1-pixel
     // pens only; the cap keeps an absurd width from costing a stamp of the whole target per step.
@@ -192,16 +170,13 @@ void DeviceContext::LineTo(std::int32_t x, std::int32_t y) {
     const std::int64_t before = (size - 1) / 2;
     const std::int64_t after = size - 1 - before;
     const Box reach = Reachable(*target_, clip_);
-    if (reach.Empty())
-        return;
+    if (reach.Empty()) return;
 
     const std::int64_t dx = std::int64_t{x} - from.x;
     const std::int64_t dy = std::int64_t{y} - from.y;
     const bool xMajor = std::abs(dx) >= std::abs(dy);
-    const std::int64_t steps =
-        xMajor ? std::abs(dx) : std::abs(dy); // the end point is step `steps`, left out
-    if (steps == 0)
-        return;
+    const std::int64_t steps = xMajor ? std::abs(dx) : std::abs(dy); // the end point is step `steps`, left out
+    if (steps == 0) return;
     const std::int64_t minor = xMajor ? std::abs(dy) : std::abs(dx);
     const std::int64_t majorStep = (xMajor ? dx : dy) > 0 ? 1 : -1;
     const std::int64_t minorStep = (xMajor ? dy : dx) >= 0 ? 1 : -1;
@@ -243,8 +218,10 @@ void DeviceContext::LineTo(std::int32_t x, std::int32_t y) {
     }
     if (first < last) {
         // Every stamp lies within the line's bounding box widened by the pen, and within reach.
-        Box bounds{std::min<std::int64_t>(from.x, x) - before, std::min<std::int64_t>(from.y, y) - before,
-                   std::max<std::int64_t>(from.x, x) + after + 1, std::max<std::int64_t>(from.y, y) + after + 1};
+        Box bounds{std::min<std::int64_t>(from.x, x) - before,
+                   std::min<std::int64_t>(from.y, y) - before,
+                   std::max<std::int64_t>(from.x, x) + after + 1,
+                   std::max<std::int64_t>(from.y, y) + after + 1};
         bounds.Intersect(reach);
         Touched(bounds.left, bounds.top, bounds.right, bounds.bottom);
     }
@@ -252,8 +229,7 @@ void DeviceContext::LineTo(std::int32_t x, std::int32_t y) {
         // The minor coordinate rounds i * minor / steps to the nearest, halves away from the start.
         // Straight lines (the board's grid) need no division at all.
         const auto offset =
-            minor == 0 ? std::int64_t{0}
-                       : static_cast<std::int64_t>((2 * Wide{i} * minor + steps) / (2 * Wide{steps}));
+            minor == 0 ? std::int64_t{0} : static_cast<std::int64_t>((2 * Wide{i} * minor + steps) / (2 * Wide{steps}));
         const std::int64_t major = majorStart + i * majorStep;
         const std::int64_t other = minorStart + offset * minorStep;
         const std::int64_t px = xMajor ? major : other;
@@ -270,22 +246,20 @@ void DeviceContext::LineTo(std::int32_t x, std::int32_t y) {
 }
 
 void DeviceContext::FillRect(const Rect& rect, COLORREF color) {
-    if (!target_)
-        return;
+    if (!target_) return;
     Box box = BoxOf(rect);
     box.Intersect(Reachable(*target_, clip_));
-    if (box.Empty())
-        return;
+    if (box.Empty()) return;
     const Xrgb value = ToXrgb(color);
     Bitmap& dest = *target_;
     std::vector<Region::Run> runs;
     for (std::int64_t y = box.top; y < box.bottom; ++y) {
         Xrgb* row = dest.Pixels().data() + Index(dest, 0, y);
-        ForEachRun(clip_, y, box.left, box.right, runs,
-                   [&](std::int64_t l, std::int64_t r) { std::fill(row + l, row + r, value); });
+        ForEachRun(clip_, y, box.left, box.right, runs, [&](std::int64_t l, std::int64_t r) {
+            std::fill(row + l, row + r, value);
+        });
     }
     Touched(box.left, box.top, box.right, box.bottom);
 }
-
 
 } // namespace platform

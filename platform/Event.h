@@ -54,8 +54,7 @@ private:
     std::shared_ptr<detail::SlotBase> slot_;
 };
 
-template <class... Args>
-class Event {
+template <class... Args> class Event {
 public:
     using Handler = std::function<void(Args...)>;
 

@@ -36,13 +36,11 @@ struct MappedFile {
     void* data = nullptr;
     std::size_t size = 0;
     ~MappedFile() {
-        if (data != nullptr)
-            ::munmap(data, size);
+        if (data != nullptr) ::munmap(data, size);
     }
     static std::shared_ptr<const MappedFile> Open(const std::string& path) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return nullptr;
+        if (fd < 0) return nullptr;
         struct stat info {};
         std::shared_ptr<MappedFile> mapped;
         if (::fstat(fd, &info) == 0 && info.st_size > 0 && info.st_size <= std::numeric_limits<int>::max()) {
@@ -70,23 +68,18 @@ std::map<std::tuple<std::string, int, int, int>, TtfPtr>& OpenFonts() {
 }
 
 TtfPtr OpenFont(const std::string& file, int index, int emPixels, int style) {
-    if (file.empty() || !TtfReady())
-        return nullptr;
+    if (file.empty() || !TtfReady()) return nullptr;
     auto key = std::make_tuple(file, index, emPixels, style);
     auto& open = OpenFonts();
-    if (auto it = open.find(key); it != open.end())
-        return it->second;
+    if (auto it = open.find(key); it != open.end()) return it->second;
     // Read from memory: opened from its file, every glyph the renderer loads costs a dozen seeks and reads.
     auto mapped = MappedFile::Open(file);
-    if (!mapped)
-        return nullptr;
+    if (!mapped) return nullptr;
     SDL_RWops* source = SDL_RWFromConstMem(mapped->data, static_cast<int>(mapped->size));
-    if (source == nullptr)
-        return nullptr;
+    if (source == nullptr) return nullptr;
     // At 72 dots per inch a size in points is a size in pixels: the em square is emPixels tall.
     TTF_Font* font = TTF_OpenFontIndexDPIRW(source, 1, emPixels, index, 72, 72);
-    if (font == nullptr)
-        return nullptr;
+    if (font == nullptr) return nullptr;
     TTF_SetFontStyle(font, style);
     // Full hinting rounds every advance to a whole pixel and then adds the kerning's fraction of a pixel,
     // which the placement floors: a kern of a third of a pixel became a whole one and words opened up.
@@ -98,19 +91,15 @@ TtfPtr OpenFont(const std::string& file, int index, int emPixels, int style) {
 }
 
 int EmPixelsFor(std::int32_t height, const detail::FaceMatch& face, int style) {
-    if (height == 0)
-        return defaultEmPixels;
+    if (height == 0) return defaultEmPixels;
     const std::int64_t magnitude = std::llabs(std::int64_t{height});
     const int requested = static_cast<int>(std::min<std::int64_t>(magnitude, largestEmPixels));
-    if (height < 0)
-        return requested;
+    if (height < 0) return requested;
     // A positive height is the cell (ascent plus descent): scale the em so the face's cell fits it.
     TtfPtr probe = OpenFont(face.file, face.index, requested, style);
-    if (!probe)
-        return requested;
+    if (!probe) return requested;
     const int cell = TTF_FontHeight(probe.get());
-    if (cell <= 0)
-        return requested;
+    if (cell <= 0) return requested;
     const double em = std::floor(double(requested) * requested / cell + 0.5);
     return static_cast<int>(std::clamp(em, 1.0, double(largestEmPixels)));
 }
@@ -118,7 +107,7 @@ int EmPixelsFor(std::int32_t height, const detail::FaceMatch& face, int style) {
 } // namespace
 
 class DeviceFont {
-  public:
+public:
     explicit DeviceFont(LogFont description) : description_(std::move(description)) {}
 
     const LogFont& Description() const { return description_; }
@@ -141,29 +130,23 @@ class DeviceFont {
         return it == lines_.end() ? nullptr : it->second;
     }
     void RememberLine(std::string_view text, std::shared_ptr<const detail::TextMask> mask) const {
-        if (lines_.size() >= cachedLinesPerFont)
-            lines_.clear();
+        if (lines_.size() >= cachedLinesPerFont) lines_.clear();
         lines_.emplace(std::string(text), std::move(mask));
     }
 
-  private:
+private:
     void Refresh() const {
         const std::uint64_t epoch = detail::LookupEpoch();
-        if (epoch == epoch_)
-            return;
+        if (epoch == epoch_) return;
         epoch_ = epoch;
         const bool bold = description_.weight >= 600;
         const bool italic = description_.italic;
         const detail::FaceMatch face = detail::MatchFace(description_.faceName, bold, italic);
         int style = TTF_STYLE_NORMAL;
-        if (bold && !face.bold)
-            style |= TTF_STYLE_BOLD;
-        if (italic && !face.italic)
-            style |= TTF_STYLE_ITALIC;
-        if (description_.underline)
-            style |= TTF_STYLE_UNDERLINE;
-        if (description_.strikeOut)
-            style |= TTF_STYLE_STRIKETHROUGH;
+        if (bold && !face.bold) style |= TTF_STYLE_BOLD;
+        if (italic && !face.italic) style |= TTF_STYLE_ITALIC;
+        if (description_.underline) style |= TTF_STYLE_UNDERLINE;
+        if (description_.strikeOut) style |= TTF_STYLE_STRIKETHROUGH;
         emPixels_ = EmPixelsFor(description_.height, face, style);
         file_ = face.file;
         ttf_ = OpenFont(face.file, face.index, emPixels_, style);
@@ -187,8 +170,7 @@ DeviceFontPtr CreateDeviceFont(const StdFont& font, int dpiY) {
     const double pixels = std::nearbyint(double(font.Size) * dpiY / 72.0);
     const double limit = std::numeric_limits<std::int32_t>::max();
     LogFont description;
-    description.height =
-        -static_cast<std::int32_t>(std::clamp(std::isnan(pixels) ? 0.0 : pixels, -limit, limit));
+    description.height = -static_cast<std::int32_t>(std::clamp(std::isnan(pixels) ? 0.0 : pixels, -limit, limit));
     description.weight = font.Bold ? 700 : font.Weight;
     description.italic = font.Italic;
     description.underline = font.Underline;
@@ -197,12 +179,8 @@ DeviceFontPtr CreateDeviceFont(const StdFont& font, int dpiY) {
     return CreateDeviceFont(description);
 }
 
-const LogFont& DescriptionOf(const DeviceFont& font) {
-    return font.Description();
-}
-const std::string& FileOf(const DeviceFont& font) {
-    return font.File();
-}
+const LogFont& DescriptionOf(const DeviceFont& font) { return font.Description(); }
+const std::string& FileOf(const DeviceFont& font) { return font.File(); }
 
 namespace detail {
 
@@ -215,19 +193,16 @@ Size MeasureLine(const DeviceFont& font, std::string_view text) {
     const std::int32_t height = LineHeight(font);
     TTF_Font* ttf = font.Ttf();
     const std::string line(text.substr(0, text.find('\0')));
-    if (ttf == nullptr || line.empty())
-        return {0, height};
+    if (ttf == nullptr || line.empty()) return {0, height};
     int w = 0;
     int h = 0;
-    if (TTF_SizeUTF8(ttf, line.c_str(), &w, &h) != 0)
-        return {0, height};
+    if (TTF_SizeUTF8(ttf, line.c_str(), &w, &h) != 0) return {0, height};
     return {w, height};
 }
 
 std::shared_ptr<const TextMask> RenderLine(const DeviceFont& font, std::string_view text) {
     const std::string line(text.substr(0, text.find('\0')));
-    if (auto cached = font.CachedLine(line))
-        return cached;
+    if (auto cached = font.CachedLine(line)) return cached;
     auto mask = std::make_shared<TextMask>();
     mask->height = LineHeight(font);
     TTF_Font* ttf = font.Ttf();
@@ -243,9 +218,8 @@ std::shared_ptr<const TextMask> RenderLine(const DeviceFont& font, std::string_v
         mask->covered.resize(static_cast<std::size_t>(surface->h));
         SDL_LockSurface(surface);
         for (int y = 0; y < surface->h; ++y) {
-            const auto* row =
-                reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
-                                                       static_cast<std::ptrdiff_t>(y) * surface->pitch);
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                                     static_cast<std::ptrdiff_t>(y) * surface->pitch);
             std::uint8_t* out = mask->alpha.data() + static_cast<std::size_t>(y) * width;
             std::int32_t first = surface->w;
             std::int32_t last = 0;
@@ -275,9 +249,7 @@ const DeviceFontPtr& DefaultDeviceFont() {
     return font;
 }
 
-void DropOpenFonts() {
-    OpenFonts().clear();
-}
+void DropOpenFonts() { OpenFonts().clear(); }
 
 } // namespace detail
 

@@ -23,8 +23,7 @@ namespace {
 
 std::string Folded(std::string_view face) {
     std::string s(face);
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -54,15 +53,13 @@ MatchCache& Matches() {
 
 std::string StringOf(FcPattern* pattern, const char* object) {
     FcChar8* value = nullptr;
-    if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || value == nullptr)
-        return {};
+    if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || value == nullptr) return {};
     return reinterpret_cast<const char*>(value);
 }
 
 int IntegerOf(FcPattern* pattern, const char* object, int fallback) {
     int value = fallback;
-    if (FcPatternGetInteger(pattern, object, 0, &value) != FcResultMatch)
-        return fallback;
+    if (FcPatternGetInteger(pattern, object, 0, &value) != FcResultMatch) return fallback;
     return value;
 }
 
@@ -115,10 +112,8 @@ detail::FaceMatch AskFontconfig(const std::string& family, bool bold, bool itali
     found = AskApplicationFonts(config, family, bold, italic);
     if (!found.file.empty()) return found;
     FcPattern* pattern = FcPatternCreate();
-    if (pattern == nullptr)
-        return found;
-    if (!family.empty())
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    if (pattern == nullptr) return found;
+    if (!family.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
@@ -127,8 +122,7 @@ detail::FaceMatch AskFontconfig(const std::string& family, bool bold, bool itali
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
-    if (match == nullptr)
-        return found;
+    if (match == nullptr) return found;
     found.file = StringOf(match, FC_FILE);
     found.index = IntegerOf(match, FC_INDEX, 0);
     // A face a little lighter than bold (semibold) still counts as the bold face of its family.
@@ -141,8 +135,7 @@ detail::FaceMatch AskFontconfig(const std::string& family, bool bold, bool itali
     if (FcPatternGetMatrix(match, FC_MATRIX, 0, &shear) == FcResultMatch && shear != nullptr && shear->xy != 0)
         found.italic = false;
     FcBool embolden = FcFalse;
-    if (FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden) == FcResultMatch && embolden)
-        found.bold = false;
+    if (FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden) == FcResultMatch && embolden) found.bold = false;
     FcPatternDestroy(match);
     return found;
 }
@@ -194,8 +187,7 @@ std::uint64_t LookupEpoch() {
         FcFontSet* application = config != nullptr ? FcConfigGetFonts(config, FcSetApplication) : nullptr;
         count = application != nullptr ? application->nfont : 0;
     }
-    if (config != seen.config || count != seen.applicationFonts || Generation() != seen.generation ||
-        seen.epoch == 0) {
+    if (config != seen.config || count != seen.applicationFonts || Generation() != seen.generation || seen.epoch == 0) {
         seen = {config, count, Generation(), seen.epoch + 1};
     }
     return seen.epoch;
@@ -209,14 +201,11 @@ FaceMatch MatchFace(std::string_view face, bool bold, bool italic) {
         cache.epoch = epoch;
     }
     auto key = std::make_tuple(Folded(face), bold, italic);
-    if (auto it = cache.entries.find(key); it != cache.entries.end())
-        return it->second;
+    if (auto it = cache.entries.find(key); it != cache.entries.end()) return it->second;
     FaceMatch found = AskFontconfig(fonts::SubstituteFor(face), bold, italic);
     // A face that fontconfig cannot match at all (an odd name pattern) still gets the default face.
-    if (found.file.empty())
-        found = AskFontconfig("sans-serif", bold, italic);
-    if (found.file.empty())
-        found = AskFontconfig("", bold, italic);
+    if (found.file.empty()) found = AskFontconfig("sans-serif", bold, italic);
+    if (found.file.empty()) found = AskFontconfig("", bold, italic);
     cache.entries.emplace(std::move(key), found);
     return found;
 }
@@ -227,6 +216,4 @@ FaceMatch MatchFace(std::string_view face, bool bold, bool italic) {
 
 // Fontconfig keeps its first configuration until FcFini, which must not run while another part of the
 // process may still hold fontconfig objects. Under LeakSanitizer that one-time state is not our leak.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

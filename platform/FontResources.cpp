@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -39,7 +39,7 @@ struct Registration {
     std::string resource; // the resource file's absolute, normalised path: the key of removal
     std::string fontFile;
     std::vector<Face> faces;
-    bool added = false;   // given to fontconfig already
+    bool added = false; // given to fontconfig already
 };
 
 std::atomic<bool> systemInUse{false};

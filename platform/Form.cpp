@@ -262,7 +262,6 @@ void Form::RemoveLabel(Label* label) {
     Invalidate();
 }
 
-
 Frame Form::PresentedFrame() const {
     const Bitmap* base = client_bitmap_.get();
     if (AnyLabelShows(labels_)) {

@@ -49,7 +49,7 @@ public:
     COLORREF ForeColor() const { return foreColor_; }
     void SetPicture(PicturePtr picture); // drawn by the window itself at (0, 0)
     const PicturePtr& Picture() const { return picture_; }
-    void SetFont(const StdFont& font);   // also the font of the form's own context
+    void SetFont(const StdFont& font); // also the font of the form's own context
     // The window's icon for the desktop (alpha in the pixels' top byte); given to the host at Load.
     void SetIcon(std::shared_ptr<const Bitmap> icon);
     // An icon loaded again whenever a window is made for the form, its pixels not kept in between.
@@ -137,7 +137,7 @@ private:
     std::unique_ptr<DeviceContext> hdc_;
     std::vector<PictureBox*> children_;
     std::vector<Label*> labels_;
-    WindowId owner_ = 0;      // the owner of a modal show that loads the form
+    WindowId owner_ = 0; // the owner of a modal show that loads the form
     bool unloading_ = false;
     // Lets code that raised an event learn whether a handler destroyed this form.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
@@ -168,7 +168,7 @@ public:
     void SetPicture(PicturePtr picture); // drawn at (0, 0); a hidden surface can carry a picture unseen
     const PicturePtr& Picture() const { return picture_; }
 
-    DeviceContext& Hdc(); // the surface's own context (persistent)
+    DeviceContext& Hdc();  // the surface's own context (persistent)
     DeviceContext GetDC(); // a window context of the surface
     std::shared_ptr<const Bitmap> SurfaceBitmap() const { return bitmap_; }
     Form& Parent() const { return parent_; }

@@ -6,8 +6,7 @@
 namespace platform {
 
 Rect Intersection(const Rect& a, const Rect& b) {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
 bool IsEmpty(const Rect& r) { return r.left >= r.right || r.top >= r.bottom; }
@@ -50,8 +49,10 @@ void Damage::Add(const Rect& r) {
         for (auto it = rects_.begin(); it != rects_.end(); ++it) {
             if (it->left <= grown.right && grown.left <= it->right && it->top <= grown.bottom &&
                 grown.top <= it->bottom) {
-                grown = {std::min(grown.left, it->left), std::min(grown.top, it->top),
-                         std::max(grown.right, it->right), std::max(grown.bottom, it->bottom)};
+                grown = {std::min(grown.left, it->left),
+                         std::min(grown.top, it->top),
+                         std::max(grown.right, it->right),
+                         std::max(grown.bottom, it->bottom)};
                 rects_.erase(it);
                 merged = true;
                 break;
@@ -62,7 +63,9 @@ void Damage::Add(const Rect& r) {
     if (rects_.size() > kMost) {
         Rect box = rects_.front();
         for (const Rect& x : rects_) {
-            box = {std::min(box.left, x.left), std::min(box.top, x.top), std::max(box.right, x.right),
+            box = {std::min(box.left, x.left),
+                   std::min(box.top, x.top),
+                   std::max(box.right, x.right),
                    std::max(box.bottom, x.bottom)};
         }
         rects_.assign(1, box);

@@ -15,7 +15,7 @@
 namespace platform {
 
 struct HeadlessOptions {
-    std::uint32_t startTick = 1'000'000;   // the tick count at virtual time 0
+    std::uint32_t startTick = 1'000'000; // the tick count at virtual time 0
     Size screen{1280, 1024};
     // Frame of a window with a border: client = outer less these. Borderless windows have none.
     std::int32_t frameWidth = 0;
@@ -28,9 +28,9 @@ struct HeadlessOptions {
 struct RecordedSound {
     std::size_t bytes = 0;
     bool wait = false;
-    bool valid = false;          // a WAVE that could be played
+    bool valid = false; // a WAVE that could be played
     std::uint64_t startMs = 0;
-    std::uint64_t lengthMs = 0;  // its length when valid
+    std::uint64_t lengthMs = 0;             // its length when valid
     std::optional<std::uint64_t> stoppedMs; // cut short by a later sound or StopSound
 };
 
@@ -49,7 +49,7 @@ public:
     // on a screen. nullptr before the first presentation.
     const Bitmap* LastFrame(WindowId window) const;
     const std::vector<Rect>* LastChanges(WindowId window) const; // the parts the last presentation drew
-    const Bitmap* LastScreenFrame(WindowId window) const; // the same as the screen shows it, at its scale
+    const Bitmap* LastScreenFrame(WindowId window) const;        // the same as the screen shows it, at its scale
     int FrameCount(WindowId window) const;
     const std::vector<RecordedSound>& Sounds() const { return sounds_; }
     const std::vector<std::pair<std::string, std::string>>& MessageBoxes() const { return messages_; }
@@ -83,7 +83,8 @@ public:
     void StopSound() override;
     void SetPointer(PointerShape shape, const Bitmap* customPicture) override;
     Size ScreenSize() override {
-        return {options_.screen.width / std::max(1, options_.scale), options_.screen.height / std::max(1, options_.scale)};
+        return {options_.screen.width / std::max(1, options_.scale),
+                options_.screen.height / std::max(1, options_.scale)};
     }
     void ShowMessageBox(const std::string& text, const std::string& caption) override;
 

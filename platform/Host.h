@@ -18,10 +18,10 @@ using WindowId = std::uint32_t; // 0 is no window
 
 struct WindowSpec {
     std::string caption;
-    std::int32_t outerWidth = 0;  // screen pixels, frame included
+    std::int32_t outerWidth = 0; // screen pixels, frame included
     std::int32_t outerHeight = 0;
-    bool borderless = false;      // no decorations; opens centred on the screen
-    WindowId owner = 0;           // a modal window's owner
+    bool borderless = false; // no decorations; opens centred on the screen
+    WindowId owner = 0;      // a modal window's owner
 };
 
 struct HostEvent {
@@ -32,7 +32,7 @@ struct HostEvent {
     std::int16_t button = 0; // MouseDown/MouseUp: the button that changed (1 left, 2 right, 4 middle);
                              // MouseMove: the mask of buttons held
     std::int16_t shift = 0;
-    float x = 0;             // client pixels of the top-level window
+    float x = 0; // client pixels of the top-level window
     float y = 0;
 };
 
@@ -60,8 +60,8 @@ public:
     // The next input event, waiting at most until the deadline on NowMs()'s clock (a deadline in the past
     // only polls; none waits for ever). nullopt when the deadline passed first.
     virtual std::optional<HostEvent> WaitEvent(std::optional<std::uint64_t> deadlineMs) = 0;
-    virtual std::uint64_t NowMs() = 0;                 // monotonic milliseconds
-    virtual std::uint32_t TickCount() = 0;             // system tick count, 32 bits, wrapping
+    virtual std::uint64_t NowMs() = 0;                     // monotonic milliseconds
+    virtual std::uint32_t TickCount() = 0;                 // system tick count, 32 bits, wrapping
     virtual void SleepUntil(std::uint64_t deadlineMs) = 0; // holds the thread; input waits meanwhile
 
     // A complete RIFF WAVE from memory; a new sound stops the one playing. With wait, returns when the

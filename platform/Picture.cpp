@@ -70,8 +70,8 @@ void DecodeRgbRows(png_structp png, Bitmap& bitmap, std::vector<png_byte>& row) 
 // Every other picture comes out of libpng as 8-bit B, G, R and alpha (or filler) bytes, which on a
 // little-endian machine are the bitmap's 32-bit pixels as they stand. Only trivially destructible state
 // lives here, since an error of libpng leaves this function by a long jump.
-Decoded DecodeInto(const PngReader& reader, PngInput& input, bool trusted, Bitmap& bitmap,
-                   std::vector<png_bytep>& rows, std::vector<png_byte>& row) {
+Decoded DecodeInto(const PngReader& reader, PngInput& input, bool trusted, Bitmap& bitmap, std::vector<png_bytep>& rows,
+                   std::vector<png_byte>& row) {
     png_structp png = reader.Png();
     png_infop info = reader.Info();
     if (setjmp(png_jmpbuf(png))) return Decoded::Failed;
@@ -107,8 +107,10 @@ Decoded DecodeInto(const PngReader& reader, PngInput& input, bool trusted, Bitma
         png_set_bgr(png);
         if (!alpha) png_set_filler(png, 0, PNG_FILLER_AFTER);
     } else {
-        if (alpha) png_set_swap_alpha(png);
-        else png_set_filler(png, 0, PNG_FILLER_BEFORE);
+        if (alpha)
+            png_set_swap_alpha(png);
+        else
+            png_set_filler(png, 0, PNG_FILLER_BEFORE);
     }
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
@@ -124,11 +126,9 @@ Decoded DecodeInto(const PngReader& reader, PngInput& input, bool trusted, Bitma
 
 // The decoded pixels; a translucent picture keeps its alpha in their top byte, an opaque one has 0 there.
 std::optional<Bitmap> DecodeWithAlpha(std::span<const std::uint8_t> data, bool trusted, Decoded& decoded) {
-    if (data.size() < 8 || png_sig_cmp(data.data(), 0, 8) != 0)
-        return std::nullopt;
+    if (data.size() < 8 || png_sig_cmp(data.data(), 0, 8) != 0) return std::nullopt;
     PngReader reader;
-    if (!reader.Png() || !reader.Info())
-        return std::nullopt;
+    if (!reader.Png() || !reader.Info()) return std::nullopt;
     PngInput input{data};
     Bitmap bitmap;
     std::vector<png_bytep> rows;
@@ -139,16 +139,14 @@ std::optional<Bitmap> DecodeWithAlpha(std::span<const std::uint8_t> data, bool t
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
-    if (decoded == Decoded::Failed)
-        return std::nullopt;
+    if (decoded == Decoded::Failed) return std::nullopt;
     return bitmap;
 }
 
 PicturePtr Decode(std::span<const std::uint8_t> data, bool trusted) {
     Decoded decoded = Decoded::Failed;
     std::optional<Bitmap> bitmap = DecodeWithAlpha(data, trusted, decoded);
-    if (!bitmap)
-        return nullptr;
+    if (!bitmap) return nullptr;
     if (decoded == Decoded::Translucent) {
         for (Xrgb& p : bitmap->Pixels()) {
             // Pictures are opaque: a translucent pixel shows as it would over black.
@@ -170,10 +168,9 @@ std::int32_t PixelsToHimetric(std::int32_t pixels) {
     // floor(pixels * 2540 / 96 + 1/2) in integers: floor((pixels * 2540 + 48) / 96).
     const std::int64_t top = std::int64_t{pixels} * 2540 + 48;
     std::int64_t q = top / 96;
-    if (top % 96 != 0 && top < 0)
-        --q;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(q, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
+    if (top % 96 != 0 && top < 0) --q;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        q, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 PicturePtr PictureFromBitmap(Bitmap bitmap) {
@@ -188,8 +185,7 @@ PicturePtr LoadPicture(std::span<const std::uint8_t> data) { return Decode(data,
 
 std::optional<Bitmap> LoadResIcon(std::string_view name) {
     const auto data = FindResource(name, "PNG");
-    if (!data)
-        return std::nullopt;
+    if (!data) return std::nullopt;
     Decoded decoded = Decoded::Failed;
     std::optional<Bitmap> bitmap = DecodeWithAlpha(*data, true, decoded);
     if (bitmap && decoded == Decoded::Opaque) {
@@ -200,8 +196,7 @@ std::optional<Bitmap> LoadResIcon(std::string_view name) {
 
 PicturePtr LoadResPicture(std::string_view name) {
     const auto data = FindResource(name, "PNG");
-    if (!data)
-        return nullptr;
+    if (!data) return nullptr;
     return Decode(*data, true);
 }
 

@@ -27,17 +27,14 @@ struct Box {
     }
 };
 
-inline Box BoxOf(const Rect& r) {
-    return {r.left, r.top, r.right, r.bottom};
-}
+inline Box BoxOf(const Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 inline std::uint32_t Mix(std::uint32_t under, std::uint32_t over, std::uint32_t alpha) {
     return (over * alpha + under * (255 - alpha) + 127) / 255;
 }
 
 inline Xrgb Blend(Xrgb under, Xrgb over, std::uint8_t alpha) {
-    if (alpha == 255)
-        return over;
+    if (alpha == 255) return over;
     const std::uint32_t r = Mix((under >> 16) & 0xFF, (over >> 16) & 0xFF, alpha);
     const std::uint32_t g = Mix((under >> 8) & 0xFF, (over >> 8) & 0xFF, alpha);
     const std::uint32_t b = Mix(under & 0xFF, over & 0xFF, alpha);
@@ -45,15 +42,13 @@ inline Xrgb Blend(Xrgb under, Xrgb over, std::uint8_t alpha) {
 }
 
 inline std::size_t Index(const Bitmap& bitmap, std::int64_t x, std::int64_t y) {
-    return static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap.Width()) +
-           static_cast<std::size_t>(x);
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap.Width()) + static_cast<std::size_t>(x);
 }
 
 // The part of the target that drawing may reach: the bitmap, narrowed to the clip region's extent.
 inline Box Reachable(const Bitmap& target, const std::optional<Region>& clip) {
     Box box{0, 0, target.Width(), target.Height()};
-    if (clip)
-        box.Intersect(BoxOf(clip->Extent()));
+    if (clip) box.Intersect(BoxOf(clip->Extent()));
     return box;
 }
 
@@ -70,8 +65,7 @@ void ForEachRun(const std::optional<Region>& clip, std::int64_t y, std::int64_t 
     for (const Region::Run& run : scratch) {
         const std::int64_t l = std::max<std::int64_t>(left, run.left);
         const std::int64_t r = std::min<std::int64_t>(right, run.right);
-        if (l < r)
-            paint(l, r);
+        if (l < r) paint(l, r);
     }
 }
 

@@ -110,8 +110,7 @@ void PointerRouter::Route(Form& form, const HostEvent& event, bool blocked) {
         if (blocked) break;
         raise = target ? &target->MouseMove : &form.MouseMove;
         break;
-    default:
-        return;
+    default: return;
     }
 
     float x = event.x, y = event.y;

@@ -17,9 +17,7 @@ __extension__ typedef __int128 Wide;
 // Polygons taller than this get their vertex box as bounds instead of a row-by-row scan.
 constexpr std::int64_t exactBoundsRows = 1 << 16;
 
-bool Crosses(const Point& a, const Point& b, std::int32_t y) {
-    return (a.y > y) != (b.y > y);
-}
+bool Crosses(const Point& a, const Point& b, std::int32_t y) { return (a.y > y) != (b.y > y); }
 
 // Shapes of ordinary size are worked out in 64 bits; only coordinates beyond this need the wide type.
 constexpr std::int64_t narrowLimit = std::int64_t{1} << 28;
@@ -42,8 +40,7 @@ template <class Int> std::int64_t CrossingColumnIn(const Point& a, const Point& 
     const Int top = 2 * Int{a.x} * den + 2 * num - den;
     const Int bottom = 2 * den;
     Int q = top / bottom;
-    if (top % bottom != 0 && top > 0)
-        ++q;
+    if (top % bottom != 0 && top > 0) ++q;
     return static_cast<std::int64_t>(q);
 }
 
@@ -65,15 +62,13 @@ template <class Int> bool CrossesRightOfIn(const Point& a, const Point& b, std::
 }
 
 bool CrossesRightOf(const Point& a, const Point& b, std::int32_t x, std::int32_t y) {
-    return Narrow(a, b, x, y) ? CrossesRightOfIn<std::int64_t>(a, b, x, y)
-                              : CrossesRightOfIn<Wide>(a, b, x, y);
+    return Narrow(a, b, x, y) ? CrossesRightOfIn<std::int64_t>(a, b, x, y) : CrossesRightOfIn<Wide>(a, b, x, y);
 }
 
 bool InsidePolygon(const std::vector<Point>& points, std::int32_t x, std::int32_t y) {
     bool inside = false;
     for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-        if (Crosses(points[j], points[i], y) && CrossesRightOf(points[j], points[i], x, y))
-            inside = !inside;
+        if (Crosses(points[j], points[i], y) && CrossesRightOf(points[j], points[i], x, y)) inside = !inside;
     }
     return inside;
 }
@@ -82,15 +77,16 @@ bool InsidePolygon(const std::vector<Point>& points, std::int32_t x, std::int32_
 void RowColumns(const std::vector<Point>& points, std::int32_t y, std::vector<std::int64_t>& columns) {
     columns.clear();
     for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-        if (Crosses(points[j], points[i], y))
-            columns.push_back(CrossingColumn(points[j], points[i], y));
+        if (Crosses(points[j], points[i], y)) columns.push_back(CrossingColumn(points[j], points[i], y));
     }
     std::sort(columns.begin(), columns.end());
 }
 
 Rect VertexBox(const std::vector<Point>& points) {
-    Rect box{std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max(),
-             std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min()};
+    Rect box{std::numeric_limits<std::int32_t>::max(),
+             std::numeric_limits<std::int32_t>::max(),
+             std::numeric_limits<std::int32_t>::min(),
+             std::numeric_limits<std::int32_t>::min()};
     for (const Point& p : points) {
         box.left = std::min(box.left, p.x);
         box.top = std::min(box.top, p.y);
@@ -103,8 +99,7 @@ Rect VertexBox(const std::vector<Point>& points) {
 // Member pixels can only lie in the vertex box; scan its rows for the exact extent.
 Rect PolygonBounds(const std::vector<Point>& points) {
     const Rect box = VertexBox(points);
-    if (std::int64_t{box.bottom} - box.top > exactBoundsRows)
-        return box;
+    if (std::int64_t{box.bottom} - box.top > exactBoundsRows) return box;
     std::int64_t left = std::numeric_limits<std::int64_t>::max();
     std::int64_t right = std::numeric_limits<std::int64_t>::min();
     std::int64_t top = 0;
@@ -115,20 +110,18 @@ Rect PolygonBounds(const std::vector<Point>& points) {
         const auto y = static_cast<std::int32_t>(row);
         RowColumns(points, y, columns);
         for (std::size_t k = 0; k + 1 < columns.size(); k += 2) {
-            if (columns[k] >= columns[k + 1])
-                continue;
+            if (columns[k] >= columns[k + 1]) continue;
             left = std::min(left, columns[k]);
             right = std::max(right, columns[k + 1]);
-            if (!any)
-                top = row;
+            if (!any) top = row;
             bottom = row + 1;
             any = true;
         }
     }
-    if (!any)
-        return {};
+    if (!any) return {};
     // The crossings of integer vertices lie within the vertex box, so these fit.
-    return {static_cast<std::int32_t>(std::max<std::int64_t>(left, box.left)), static_cast<std::int32_t>(top),
+    return {static_cast<std::int32_t>(std::max<std::int64_t>(left, box.left)),
+            static_cast<std::int32_t>(top),
             static_cast<std::int32_t>(std::min<std::int64_t>(right, box.right)),
             static_cast<std::int32_t>(bottom)};
 }
@@ -139,14 +132,12 @@ Region Region::Rectangle(std::int32_t left, std::int32_t top, std::int32_t right
     Region r;
     r.kind_ = Kind::Rectangle;
     r.rect_ = {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
-    if (r.rect_.left == r.rect_.right || r.rect_.top == r.rect_.bottom)
-        r.rect_ = {};
+    if (r.rect_.left == r.rect_.right || r.rect_.top == r.rect_.bottom) r.rect_ = {};
     return r;
 }
 
 Region Region::Polygon(std::span<const Point> points) {
-    if (points.size() < 3)
-        return Rectangle(0, 0, 0, 0);
+    if (points.size() < 3) return Rectangle(0, 0, 0, 0);
     Region r;
     r.kind_ = Kind::Polygon;
     r.points_.assign(points.begin(), points.end());
@@ -158,8 +149,7 @@ Region Region::Polygon(std::span<const Point> points) {
 }
 
 bool Region::Contains(std::int32_t x, std::int32_t y) const {
-    if (x < rect_.left || x >= rect_.right || y < rect_.top || y >= rect_.bottom)
-        return false;
+    if (x < rect_.left || x >= rect_.right || y < rect_.top || y >= rect_.bottom) return false;
     return kind_ == Kind::Rectangle || InsidePolygon(points_, x, y);
 }
 
@@ -169,20 +159,17 @@ bool Region::IsEmpty() const {
 }
 
 Rect Region::Bounds() const {
-    if (kind_ == Kind::Rectangle)
-        return rect_;
+    if (kind_ == Kind::Rectangle) return rect_;
     if (!exact_) {
         exact_ = PolygonBounds(points_);
-        if (exact_->left >= exact_->right || exact_->top >= exact_->bottom)
-            exact_ = Rect{};
+        if (exact_->left >= exact_->right || exact_->top >= exact_->bottom) exact_ = Rect{};
     }
     return *exact_;
 }
 
 void Region::RowRuns(std::int32_t y, std::vector<Run>& runs) const {
     runs.clear();
-    if (y < rect_.top || y >= rect_.bottom)
-        return;
+    if (y < rect_.top || y >= rect_.bottom) return;
     if (kind_ == Kind::Rectangle) {
         runs.push_back({rect_.left, rect_.right});
         return;
@@ -190,8 +177,7 @@ void Region::RowRuns(std::int32_t y, std::vector<Run>& runs) const {
     thread_local std::vector<std::int64_t> columns; // drawing asks for every row: keep the buffer
     RowColumns(points_, y, columns);
     for (std::size_t k = 0; k + 1 < columns.size(); k += 2) {
-        if (columns[k] >= columns[k + 1])
-            continue;
+        if (columns[k] >= columns[k + 1]) continue;
         // Crossings lie within the vertex box, so the columns fit 32 bits.
         const auto left = static_cast<std::int32_t>(columns[k]);
         const auto right = static_cast<std::int32_t>(columns[k + 1]);

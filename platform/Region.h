@@ -12,7 +12,7 @@
 namespace platform {
 
 class Region {
-  public:
+public:
     static Region Rectangle(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
     // Fewer than 3 points give an empty region.
     static Region Polygon(std::span<const Point> points);
@@ -32,7 +32,7 @@ class Region {
     };
     void RowRuns(std::int32_t y, std::vector<Run>& runs) const; // replaces the contents of runs
 
-  private:
+private:
     enum class Kind { Rectangle, Polygon };
     Kind kind_ = Kind::Rectangle;
     Rect rect_{};

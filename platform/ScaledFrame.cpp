@@ -22,14 +22,19 @@ void CopyScaled(const Bitmap& frame, Rect r, int scale, std::uint32_t* screen, s
         for (int x = left; x < right; ++x) out = std::fill_n(out, scale, src[x] | set);
         // The other rows of the square are the first one again.
         for (int k = 1; k < scale; ++k) {
-            std::copy_n(first, width, reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(first) + k * pitchBytes));
+            std::copy_n(first,
+                        width,
+                        reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(first) + k * pitchBytes));
         }
     }
 }
 
 Bitmap Scaled(const Bitmap& frame, int scale) {
     Bitmap out(frame.Width() * scale, frame.Height() * scale);
-    CopyScaled(frame, {0, 0, frame.Width(), frame.Height()}, scale, out.Pixels().data(),
+    CopyScaled(frame,
+               {0, 0, frame.Width(), frame.Height()},
+               scale,
+               out.Pixels().data(),
                static_cast<std::ptrdiff_t>(out.Width()) * 4);
     return out;
 }

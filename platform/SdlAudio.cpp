@@ -152,8 +152,13 @@ void SdlAudio::Play(std::span<const std::uint8_t> wave, bool wait) {
 
     SDL_AudioFormat from = info->bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, from, static_cast<Uint8>(info->channels), static_cast<int>(info->sampleRate),
-                          spec_.format, spec_.channels, spec_.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt,
+                          from,
+                          static_cast<Uint8>(info->channels),
+                          static_cast<int>(info->sampleRate),
+                          spec_.format,
+                          spec_.channels,
+                          spec_.freq) < 0) {
         return;
     }
     std::size_t bytes = static_cast<std::size_t>(info->Frames()) * info->channels * (info->bitsPerSample / 8u);

@@ -35,8 +35,8 @@ int X11Scale([[maybe_unused]] const SDL_SysWMinfo& info) {
 int WaylandScale(SDL_Window* window) {
     int display = SDL_GetWindowDisplayIndex(window);
     SDL_DisplayMode logical, native;
-    if (display < 0 || SDL_GetDesktopDisplayMode(display, &logical) != 0 || SDL_GetDisplayMode(display, 0, &native) != 0 ||
-        logical.w <= 0 || logical.h <= 0) {
+    if (display < 0 || SDL_GetDesktopDisplayMode(display, &logical) != 0 ||
+        SDL_GetDisplayMode(display, 0, &native) != 0 || logical.w <= 0 || logical.h <= 0) {
         return 1;
     }
     return std::max(1, std::min(native.w / logical.w, native.h / logical.h));

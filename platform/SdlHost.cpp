@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <string>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -244,16 +244,24 @@ public:
         } else if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
             // The window's own pixels are laid out as ours: compose straight into them.
             for (const SDL_Rect& r : rects_) {
-                ComposeFrame(frame, {r.x, r.y, r.x + r.w, r.y + r.h}, static_cast<std::uint8_t*>(surface->pixels),
+                ComposeFrame(frame,
+                             {r.x, r.y, r.x + r.w, r.y + r.h},
+                             static_cast<std::uint8_t*>(surface->pixels),
                              surface->pitch);
             }
         } else {
-            if (scratch_.Width() != size.width || scratch_.Height() != size.height) scratch_.Resize(size.width, size.height);
+            if (scratch_.Width() != size.width || scratch_.Height() != size.height)
+                scratch_.Resize(size.width, size.height);
             auto* pixels = reinterpret_cast<std::uint8_t*>(scratch_.Pixels().data());
             const int pitch = size.width * static_cast<int>(sizeof(Xrgb));
             for (const SDL_Rect& r : rects_) {
                 ComposeFrame(frame, {r.x, r.y, r.x + r.w, r.y + r.h}, pixels, pitch);
-                SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, pixels + r.y * pitch + r.x * 4, pitch, format,
+                SDL_ConvertPixels(r.w,
+                                  r.h,
+                                  SDL_PIXELFORMAT_RGB888,
+                                  pixels + r.y * pitch + r.x * 4,
+                                  pitch,
+                                  format,
                                   static_cast<std::uint8_t*>(surface->pixels) + r.y * surface->pitch +
                                       r.x * surface->format->BytesPerPixel,
                                   surface->pitch);
@@ -389,9 +397,9 @@ private:
     struct Window {
         SDL_Window* window = nullptr;
         WindowSpec spec;
-        Size client;           // in the program's pixels; the window is this times the scale
-        FrameExtents estimate; // the window manager's word before the window was mapped
-        std::optional<Bitmap> icon; // kept only while the window may still be made again (hidden)
+        Size client;                    // in the program's pixels; the window is this times the scale
+        FrameExtents estimate;          // the window manager's word before the window was mapped
+        std::optional<Bitmap> icon;     // kept only while the window may still be made again (hidden)
         SDL_Surface* surface = nullptr; // the surface presented to last
         bool surfaceLost = true;
         std::unique_ptr<WaylandSurface> wayland;
@@ -419,12 +427,14 @@ private:
     // else through a scaled copy converted as at scale 1.
     void PresentScaled(const Frame& frame, SDL_Surface* surface, int scale) {
         const Size size = frame.size();
-        if (scratch_.Width() != size.width || scratch_.Height() != size.height) scratch_.Resize(size.width, size.height);
+        if (scratch_.Width() != size.width || scratch_.Height() != size.height)
+            scratch_.Resize(size.width, size.height);
         auto* pixels = reinterpret_cast<std::uint8_t*>(scratch_.Pixels().data());
         const std::ptrdiff_t pitch = static_cast<std::ptrdiff_t>(size.width) * 4;
         const Uint32 format = surface->format->format;
         const bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
-        if (!direct && (scaledScratch_.Width() != size.width * scale || scaledScratch_.Height() != size.height * scale)) {
+        if (!direct &&
+            (scaledScratch_.Width() != size.width * scale || scaledScratch_.Height() != size.height * scale)) {
             scaledScratch_.Resize(size.width * scale, size.height * scale);
         }
         for (const SDL_Rect& r : rects_) {
@@ -437,10 +447,13 @@ private:
             const std::ptrdiff_t scaledPitch = static_cast<std::ptrdiff_t>(scaledScratch_.Width()) * 4;
             CopyScaled(scratch_, area, scale, scaledScratch_.Pixels().data(), scaledPitch);
             const Rect s = ScaleRect(area, scale);
-            SDL_ConvertPixels(s.right - s.left, s.bottom - s.top, SDL_PIXELFORMAT_RGB888,
+            SDL_ConvertPixels(s.right - s.left,
+                              s.bottom - s.top,
+                              SDL_PIXELFORMAT_RGB888,
                               reinterpret_cast<std::uint8_t*>(scaledScratch_.Pixels().data()) + s.top * scaledPitch +
                                   s.left * 4,
-                              static_cast<int>(scaledPitch), format,
+                              static_cast<int>(scaledPitch),
+                              format,
                               static_cast<std::uint8_t*>(surface->pixels) + s.top * surface->pitch +
                                   s.left * surface->format->BytesPerPixel,
                               surface->pitch);
@@ -453,18 +466,24 @@ private:
         Rect bounds{0, 0, size.width, size.height};
         if (!w.composed || w.composed->Width() != size.width || w.composed->Height() != size.height) {
             w.composed.emplace(size.width, size.height);
-            ComposeFrame(frame, bounds, reinterpret_cast<std::uint8_t*>(w.composed->Pixels().data()),
+            ComposeFrame(frame,
+                         bounds,
+                         reinterpret_cast<std::uint8_t*>(w.composed->Pixels().data()),
                          static_cast<std::ptrdiff_t>(size.width) * 4);
         } else {
             Rect all{};
             for (const Rect& r : changed) {
                 const Rect c = Intersection(r, bounds);
                 if (IsEmpty(c)) continue;
-                ComposeFrame(frame, c, reinterpret_cast<std::uint8_t*>(w.composed->Pixels().data()),
+                ComposeFrame(frame,
+                             c,
+                             reinterpret_cast<std::uint8_t*>(w.composed->Pixels().data()),
                              static_cast<std::ptrdiff_t>(size.width) * 4);
                 all = IsEmpty(all) ? c
-                                   : Rect{std::min(all.left, c.left), std::min(all.top, c.top),
-                                          std::max(all.right, c.right), std::max(all.bottom, c.bottom)};
+                                   : Rect{std::min(all.left, c.left),
+                                          std::min(all.top, c.top),
+                                          std::max(all.right, c.right),
+                                          std::max(all.bottom, c.bottom)};
             }
             if (IsEmpty(all)) return;
             bounds = all;
@@ -489,9 +508,12 @@ private:
         static_assert(sizeof(Xrgb) == sizeof(unsigned int));
         if (SetX11Icon(window, argb.Pixels().data(), argb.Width(), argb.Height())) return;
         // SDL copies the pixels into the window's property; the surface only lends them for the call.
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<Xrgb*>(argb.Pixels().data()), argb.Width(), argb.Height(), 32,
-            argb.Width() * static_cast<int>(sizeof(Xrgb)), SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Xrgb*>(argb.Pixels().data()),
+                                                                  argb.Width(),
+                                                                  argb.Height(),
+                                                                  32,
+                                                                  argb.Width() * static_cast<int>(sizeof(Xrgb)),
+                                                                  SDL_PIXELFORMAT_ARGB8888);
         if (!surface) return;
         SDL_SetWindowIcon(window, surface);
         SDL_FreeSurface(surface);
@@ -560,8 +582,8 @@ private:
             x = area.x;
             y = area.y;
         }
-        SDL_Window* window = SDL_CreateWindow(DesktopTitle(spec), x, y, std::max(1, size.width),
-                                              std::max(1, size.height), flags);
+        SDL_Window* window =
+            SDL_CreateWindow(DesktopTitle(spec), x, y, std::max(1, size.width), std::max(1, size.height), flags);
         if (window && spec.owner) {
             if (Window* owner = Find(spec.owner)) SDL_SetWindowModalFor(window, owner->window);
             MarkX11Dialog(window);
@@ -654,8 +676,7 @@ private:
             out.y = UnscalePosition(static_cast<float>(e.motion.y), scale_.value_or(1));
             return out;
         }
-        default:
-            return std::nullopt;
+        default: return std::nullopt;
         }
     }
 
@@ -668,10 +689,13 @@ private:
         }
         // A pointer of the program's pixels is as large as they are on the screen.
         int scale = scale_.value_or(1);
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, picture.Width() * scale, picture.Height() * scale, 32,
-                                                              SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+            0, picture.Width() * scale, picture.Height() * scale, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!surface) return nullptr;
-        CopyScaled(picture, {0, 0, picture.Width(), picture.Height()}, scale, static_cast<std::uint32_t*>(surface->pixels),
+        CopyScaled(picture,
+                   {0, 0, picture.Width(), picture.Height()},
+                   scale,
+                   static_cast<std::uint32_t*>(surface->pixels),
                    surface->pitch);
         for (int y = 0; y < surface->h; ++y) {
             auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
@@ -695,7 +719,7 @@ private:
     X11ErrorGuard xErrors_; // first made, last ended: it outlives SDL
     std::map<WindowId, Window> windows_;
     std::vector<SDL_Rect> rects_;
-    Bitmap scratch_; // only for a window whose pixels are not laid out as ours, or at a scale above 1
+    Bitmap scratch_;       // only for a window whose pixels are not laid out as ours, or at a scale above 1
     Bitmap scaledScratch_; // only for a scaled window whose pixels are not laid out as ours
     struct Retiring {
         SDL_Window* window;

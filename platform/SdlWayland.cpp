@@ -67,8 +67,8 @@ struct WaylandClient {
         Find(shmInterface, "wl_shm_interface");
         Find(poolInterface, "wl_shm_pool_interface");
         Find(bufferInterface, "wl_buffer_interface");
-        ok = createQueue && destroyQueue && createWrapper && destroyWrapper && setQueue && marshal && addListener && destroy &&
-             version && roundtrip && dispatchPending && flush && registryInterface && shmInterface &&
+        ok = createQueue && destroyQueue && createWrapper && destroyWrapper && setQueue && marshal && addListener &&
+             destroy && version && roundtrip && dispatchPending && flush && registryInterface && shmInterface &&
              poolInterface && bufferInterface;
     }
     ~WaylandClient() {
@@ -112,8 +112,8 @@ struct WaylandSurface::Impl {
     void Bind(uint32_t name, const char* interface, uint32_t /*version*/) {
         std::string_view which = interface;
         if (which == wl.shmInterface->name && !shm) {
-            shm = wl.marshal(registry, WL_REGISTRY_BIND, wl.shmInterface, 1, 0, name, wl.shmInterface->name, 1u,
-                             nullptr);
+            shm =
+                wl.marshal(registry, WL_REGISTRY_BIND, wl.shmInterface, 1, 0, name, wl.shmInterface->name, 1u, nullptr);
         }
     }
 
@@ -145,8 +145,8 @@ struct WaylandSurface::Impl {
             close(fd);
             return nullptr;
         }
-        wl_proxy* pool = wl.marshal(shm, WL_SHM_CREATE_POOL, wl.poolInterface, wl.version(shm), 0, nullptr, fd,
-                                    static_cast<int32_t>(bytes));
+        wl_proxy* pool = wl.marshal(
+            shm, WL_SHM_CREATE_POOL, wl.poolInterface, wl.version(shm), 0, nullptr, fd, static_cast<int32_t>(bytes));
         close(fd);
         auto b = std::make_unique<Buffer>();
         b->pixels = pixels;
@@ -154,8 +154,16 @@ struct WaylandSurface::Impl {
         b->width = width;
         b->height = height;
         if (pool) {
-            b->buffer = wl.marshal(pool, WL_SHM_POOL_CREATE_BUFFER, wl.bufferInterface, wl.version(pool), 0, nullptr,
-                                   0, width, height, static_cast<int32_t>(stride),
+            b->buffer = wl.marshal(pool,
+                                   WL_SHM_POOL_CREATE_BUFFER,
+                                   wl.bufferInterface,
+                                   wl.version(pool),
+                                   0,
+                                   nullptr,
+                                   0,
+                                   width,
+                                   height,
+                                   static_cast<int32_t>(stride),
                                    static_cast<uint32_t>(WL_SHM_FORMAT_XRGB8888));
             wl.marshal(pool, WL_SHM_POOL_DESTROY, nullptr, wl.version(pool), WL_MARSHAL_FLAG_DESTROY);
         }
@@ -163,8 +171,8 @@ struct WaylandSurface::Impl {
             munmap(pixels, bytes);
             return nullptr;
         }
-        wl.addListener(b->buffer, reinterpret_cast<void (**)(void)>(const_cast<wl_buffer_listener*>(&kBuffer)),
-                       b.get());
+        wl.addListener(
+            b->buffer, reinterpret_cast<void (**)(void)>(const_cast<wl_buffer_listener*>(&kBuffer)), b.get());
         buffers.push_back(std::move(b));
         return buffers.back().get();
     }
@@ -210,7 +218,8 @@ std::unique_ptr<WaylandSurface> WaylandSurface::For(SDL_Window* window) {
         wl.marshal(wrapper, WL_DISPLAY_GET_REGISTRY, wl.registryInterface, wl.version(wrapper), 0, nullptr);
     wl.destroyWrapper(wrapper);
     if (!impl->registry) return nullptr;
-    wl.addListener(impl->registry, reinterpret_cast<void (**)(void)>(const_cast<wl_registry_listener*>(&Impl::kRegistry)),
+    wl.addListener(impl->registry,
+                   reinterpret_cast<void (**)(void)>(const_cast<wl_registry_listener*>(&Impl::kRegistry)),
                    impl.get());
     wl.roundtrip(impl->display, impl->queue); // the globals
     if (!impl->shm) return nullptr;
@@ -224,8 +233,12 @@ void WaylandSurface::Present(const Bitmap& frame, Rect changed, int scale) {
     Impl::Buffer* b = s.Free(width, height);
     if (!b) return;
     // Buffers take turns, so each gets the whole frame; the compositor is told only what changed.
-    CopyScaled(frame, {0, 0, frame.Width(), frame.Height()}, scale, static_cast<std::uint32_t*>(b->pixels),
-               static_cast<std::ptrdiff_t>(width) * 4, 0xFF000000u);
+    CopyScaled(frame,
+               {0, 0, frame.Width(), frame.Height()},
+               scale,
+               static_cast<std::uint32_t*>(b->pixels),
+               static_cast<std::ptrdiff_t>(width) * 4,
+               0xFF000000u);
     b->busy = true;
     WaylandClient& wl = s.wl;
     uint32_t v = wl.version(s.surface);
@@ -236,10 +249,17 @@ void WaylandSurface::Present(const Bitmap& frame, Rect changed, int scale) {
     wl.marshal(s.surface, WL_SURFACE_ATTACH, nullptr, v, 0, b->buffer, 0, 0);
     Rect d = ScaleRect(changed, scale);
     if (v >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
-        wl.marshal(s.surface, WL_SURFACE_DAMAGE_BUFFER, nullptr, v, 0, d.left, d.top, d.right - d.left,
-                   d.bottom - d.top);
+        wl.marshal(
+            s.surface, WL_SURFACE_DAMAGE_BUFFER, nullptr, v, 0, d.left, d.top, d.right - d.left, d.bottom - d.top);
     } else {
-        wl.marshal(s.surface, WL_SURFACE_DAMAGE, nullptr, v, 0, changed.left, changed.top, changed.right - changed.left,
+        wl.marshal(s.surface,
+                   WL_SURFACE_DAMAGE,
+                   nullptr,
+                   v,
+                   0,
+                   changed.left,
+                   changed.top,
+                   changed.right - changed.left,
                    changed.bottom - changed.top);
     }
     wl.marshal(s.surface, WL_SURFACE_COMMIT, nullptr, v, 0);

@@ -10,8 +10,8 @@
 #include <dlfcn.h>
 #include <time.h>
 
-#include <iterator>
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace platform {
@@ -108,7 +108,9 @@ bool EstimateX11Frame(SDL_Window* window, FrameExtents& frame) {
         x.sync(d, False);
         long values[4];
         if (ReadLongs(x, d, w, extents, XA_CARDINAL, values, 4) == 4) {
-            frame = {static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
+            frame = {static_cast<int>(values[0]),
+                     static_cast<int>(values[1]),
+                     static_cast<int>(values[2]),
                      static_cast<int>(values[3])};
             return true;
         }
@@ -129,12 +131,25 @@ void MarkX11Dialog(SDL_Window* window) {
     // Before the window is mapped its own properties are what the window manager reads; SDL's transient
     // hint names the owner. SDL wrote a normal type and an empty state at creation: both are replaced.
     Atom type = x.internAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
-    x.changeProperty(d, w, x.internAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
-                     reinterpret_cast<const unsigned char*>(&type), 1);
-    Atom state[] = {x.internAtom(d, "_NET_WM_STATE_MODAL", False), x.internAtom(d, "_NET_WM_STATE_SKIP_TASKBAR", False),
+    x.changeProperty(d,
+                     w,
+                     x.internAtom(d, "_NET_WM_WINDOW_TYPE", False),
+                     XA_ATOM,
+                     32,
+                     PropModeReplace,
+                     reinterpret_cast<const unsigned char*>(&type),
+                     1);
+    Atom state[] = {x.internAtom(d, "_NET_WM_STATE_MODAL", False),
+                    x.internAtom(d, "_NET_WM_STATE_SKIP_TASKBAR", False),
                     x.internAtom(d, "_NET_WM_STATE_SKIP_PAGER", False)};
-    x.changeProperty(d, w, x.internAtom(d, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
-                     reinterpret_cast<const unsigned char*>(state), 3);
+    x.changeProperty(d,
+                     w,
+                     x.internAtom(d, "_NET_WM_STATE", False),
+                     XA_ATOM,
+                     32,
+                     PropModeReplace,
+                     reinterpret_cast<const unsigned char*>(state),
+                     3);
     x.sync(d, False);
 }
 

@@ -21,9 +21,7 @@ using detail::Reachable;
 namespace {
 
 // Floor division for centring with negative leftovers (text wider than its rectangle).
-std::int64_t Half(std::int64_t v) {
-    return v >= 0 ? v / 2 : -((-v + 1) / 2);
-}
+std::int64_t Half(std::int64_t v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
 
 // Length in bytes of the UTF-8 sequence starting at text[i] (1 for stray bytes).
 std::size_t CodePointLength(std::string_view text, std::size_t i) {
@@ -31,8 +29,7 @@ std::size_t CodePointLength(std::string_view text, std::size_t i) {
     std::size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
     n = std::min(n, text.size() - i);
     for (std::size_t k = 1; k < n; ++k) {
-        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-            return k;
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return k;
     }
     return n;
 }
@@ -50,8 +47,7 @@ Box PaintMask(Bitmap& dest, const std::optional<Region>& clip, const detail::Tex
     Box box{x, y, x + mask.width, y + mask.height};
     box.Intersect(limit);
     box.Intersect(Reachable(dest, clip));
-    if (box.Empty())
-        return box;
+    if (box.Empty()) return box;
     std::vector<Region::Run> runs;
     for (std::int64_t py = box.top; py < box.bottom; ++py) {
         const std::uint8_t* coverage =
@@ -61,20 +57,17 @@ Box PaintMask(Bitmap& dest, const std::optional<Region>& clip, const detail::Tex
         std::int64_t left = box.left;
         std::int64_t right = box.right;
         if (!paint.opaque) {
-            if (coverage == nullptr)
-                break;
+            if (coverage == nullptr) break;
             const detail::TextMask::Span& span = mask.covered[static_cast<std::size_t>(py - y)];
             left = std::max(left, x + span.begin);
             right = std::min(right, x + span.end);
-            if (left >= right)
-                continue;
+            if (left >= right) continue;
         }
         Xrgb* row = dest.Pixels().data() + Index(dest, 0, py);
         ForEachRun(clip, py, left, right, runs, [&](std::int64_t l, std::int64_t r) {
             for (std::int64_t px = l; px < r; ++px) {
                 const std::uint8_t a = coverage != nullptr ? coverage[px - x] : 0;
-                if (a == 0 && !paint.opaque)
-                    continue;
+                if (a == 0 && !paint.opaque) continue;
                 row[px] = Blend(paint.opaque ? paint.background : row[px], paint.text, a);
             }
         });
@@ -86,31 +79,26 @@ constexpr Box unlimited{INT64_MIN / 4, INT64_MIN / 4, INT64_MAX / 4, INT64_MAX /
 
 // Splits a paragraph into lines no wider than `width`, breaking between words, and inside a word only
 // when the word alone is wider than the line.
-void WrapParagraph(const DeviceFont& font, std::string_view text, std::int64_t width,
-                   std::vector<std::string>& lines) {
+void WrapParagraph(const DeviceFont& font, std::string_view text, std::int64_t width, std::vector<std::string>& lines) {
     auto fits = [&](std::string_view s) { return detail::MeasureLine(font, s).width <= width; };
     std::size_t start = 0;
     while (true) {
         if (start >= text.size()) {
-            if (start == 0)
-                lines.emplace_back();
+            if (start == 0) lines.emplace_back();
             return;
         }
         std::size_t end = start; // end of the longest run of whole words that fits
         std::size_t scan = start;
         while (scan < text.size()) {
             std::size_t wordEnd = text.find(' ', scan);
-            if (wordEnd == std::string_view::npos)
-                wordEnd = text.size();
-            if (wordEnd > start && !fits(text.substr(start, wordEnd - start)) && end > start)
-                break;
+            if (wordEnd == std::string_view::npos) wordEnd = text.size();
+            if (wordEnd > start && !fits(text.substr(start, wordEnd - start)) && end > start) break;
             if (wordEnd > start && !fits(text.substr(start, wordEnd - start))) {
                 // The first word alone is too wide: take as many characters of it as fit (at least one).
                 std::size_t cut = start + CodePointLength(text, start);
                 while (cut < wordEnd) {
                     const std::size_t next = cut + CodePointLength(text, cut);
-                    if (!fits(text.substr(start, next - start)))
-                        break;
+                    if (!fits(text.substr(start, next - start))) break;
                     cut = next;
                 }
                 end = cut;
@@ -118,34 +106,34 @@ void WrapParagraph(const DeviceFont& font, std::string_view text, std::int64_t w
             }
             end = wordEnd;
             scan = text.find_first_not_of(' ', wordEnd);
-            if (scan == std::string_view::npos)
-                scan = text.size();
+            if (scan == std::string_view::npos) scan = text.size();
         }
         std::size_t lineEnd = end;
-        while (lineEnd > start && text[lineEnd - 1] == ' ')
-            --lineEnd;
+        while (lineEnd > start && text[lineEnd - 1] == ' ') --lineEnd;
         lines.emplace_back(text.substr(start, lineEnd - start));
         start = text.find_first_not_of(' ', end);
-        if (start == std::string_view::npos)
-            return;
+        if (start == std::string_view::npos) return;
     }
 }
 
 } // namespace
 
 void DeviceContext::TextOut(std::int32_t x, std::int32_t y, std::string_view text) {
-    if (!target_ || text.empty())
-        return;
+    if (!target_ || text.empty()) return;
     const DeviceFont& font = font_ ? *font_ : *detail::DefaultDeviceFont();
     const auto mask = detail::RenderLine(font, text);
-    const Box box = PaintMask(*target_, clip_, *mask, x, y, unlimited,
+    const Box box = PaintMask(*target_,
+                              clip_,
+                              *mask,
+                              x,
+                              y,
+                              unlimited,
                               {ToXrgb(textColor_), ToXrgb(bkColor_), bkMode_ == BackgroundMode::Opaque});
     Touched(box.left, box.top, box.right, box.bottom);
 }
 
 std::int32_t DeviceContext::DrawText(std::string_view text, const Rect& rect, unsigned flags) {
-    if (text.empty())
-        return 0;
+    if (text.empty()) return 0;
     const DeviceFont& font = font_ ? *font_ : *detail::DefaultDeviceFont();
     const std::int64_t lineHeight = detail::LineHeight(font);
     const std::int64_t width = std::int64_t{rect.right} - rect.left;
@@ -161,11 +149,9 @@ std::int32_t DeviceContext::DrawText(std::string_view text, const Rect& rect, un
         std::size_t start = 0;
         while (start <= text.size()) {
             std::size_t end = text.find('\n', start);
-            if (end == std::string_view::npos)
-                end = text.size();
+            if (end == std::string_view::npos) end = text.size();
             std::string_view paragraph = text.substr(start, end - start);
-            if (!paragraph.empty() && paragraph.back() == '\r')
-                paragraph.remove_suffix(1);
+            if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
             if ((flags & DT_WORDBREAK) != 0)
                 WrapParagraph(font, paragraph, width, lines);
             else
@@ -175,16 +161,14 @@ std::int32_t DeviceContext::DrawText(std::string_view text, const Rect& rect, un
     }
 
     std::int64_t top = rect.top;
-    if ((flags & DT_SINGLELINE) != 0 && (flags & DT_VCENTER) != 0)
-        top += Half(height - lineHeight);
+    if ((flags & DT_SINGLELINE) != 0 && (flags & DT_VCENTER) != 0) top += Half(height - lineHeight);
     const TextPaint paint{ToXrgb(textColor_), ToXrgb(bkColor_), bkMode_ == BackgroundMode::Opaque};
     const Box limit = BoxOf(rect);
     std::int64_t y = top;
     for (const std::string& line : lines) {
         if (target_ && !line.empty()) {
             const auto mask = detail::RenderLine(font, line);
-            const std::int64_t x =
-                (flags & DT_CENTER) != 0 ? rect.left + Half(width - mask->width) : rect.left;
+            const std::int64_t x = (flags & DT_CENTER) != 0 ? rect.left + Half(width - mask->width) : rect.left;
             const Box box = PaintMask(*target_, clip_, *mask, x, y, limit, paint);
             Touched(box.left, box.top, box.right, box.bottom);
         }

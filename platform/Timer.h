@@ -23,7 +23,7 @@ public:
 
     void SetInterval(std::uint32_t milliseconds); // restarts the count while enabled
     std::uint32_t Interval() const { return interval_; }
-    void SetEnabled(bool enabled);                // enabling starts a full interval
+    void SetEnabled(bool enabled); // enabling starts a full interval
     bool Enabled() const { return enabled_; }
 
     Event<> Tick;

@@ -14,7 +14,9 @@ struct WaveInfo {
     std::uint16_t bitsPerSample = 0;
     std::span<const std::uint8_t> samples; // the data chunk, whole frames only
     std::uint32_t Frames() const {
-        return channels && bitsPerSample ? static_cast<std::uint32_t>(samples.size() / (channels * (bitsPerSample / 8u))) : 0;
+        return channels && bitsPerSample
+                   ? static_cast<std::uint32_t>(samples.size() / (channels * (bitsPerSample / 8u)))
+                   : 0;
     }
     double Seconds() const { return sampleRate ? static_cast<double>(Frames()) / sampleRate : 0.0; }
 };

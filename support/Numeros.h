@@ -41,9 +41,9 @@ inline double ConvertirNumero(std::string_view texto) {
 }
 
 // Conversions and arithmetic that keep the 16-bit range; outside it they throw ErrorDesbordamiento.
-std::int16_t AInt16(double valor);        // rounds halves to even first
+std::int16_t AInt16(double valor); // rounds halves to even first
 std::int16_t AInt16(long long valor);
-std::int32_t AInt32(double valor);        // rounds halves to even first
+std::int32_t AInt32(double valor); // rounds halves to even first
 std::int16_t Sumar16(std::int16_t a, std::int16_t b);
 std::int16_t Restar16(std::int16_t a, std::int16_t b);
 std::int16_t Multiplicar16(std::int16_t a, std::int16_t b);

@@ -104,8 +104,8 @@ int main(int argc, char** argv) {
         _exit(127);
     }
 
-    // The main window is an 800 x 600 window (times the desktop's scale) mapped on the root; a toolkit may map and destroy a first
-    // one, so a window that vanishes is dropped and the next one is awaited.
+    // The main window is an 800 x 600 window (times the desktop's scale) mapped on the root; a toolkit may map and
+    // destroy a first one, so a window that vanishes is dropped and the next one is awaited.
     Window ventana = 0;
     Reloj::time_point tMapa{}, tCuadro{}, tTablero{};
     XWindowAttributes at{};
@@ -158,8 +158,10 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::seconds(10));
     const Cuenta despues = Contar(pid);
     std::printf("10 s en marcha: cpu %.3f ms, cambios de contexto voluntarios %ld, involuntarios %ld, hilos %ld\n",
-                despues.cpuMs - antes.cpuMs, despues.voluntarios - antes.voluntarios,
-                despues.involuntarios - antes.involuntarios, despues.hilos);
+                despues.cpuMs - antes.cpuMs,
+                despues.voluntarios - antes.voluntarios,
+                despues.involuntarios - antes.involuntarios,
+                despues.hilos);
     std::printf("memoria residente máxima: %.1f MiB\n", PicoKiB(pid) / 1024.0);
 
     kill(pid, SIGTERM);

@@ -5,8 +5,13 @@ void Minas::DibujarFicha(platform::DeviceContext& destino, int16_t col, int16_t 
     platform::DeviceContext memoria = platform::DeviceContext::CreateCompatible(picTabla.Hdc());
     const platform::PicturePtr& hoja = picGraf.Picture();
     auto anterior = memoria.SelectBitmap(hoja ? hoja->bitmap : nullptr);
-    destino.BitBlt(Tablero::IzquierdaDe(col), Tablero::ArribaDe(fila), Tablero::LadoFicha, Tablero::LadoFicha,
-                   memoria, ficha.col * Tablero::LadoFicha, ficha.fila * Tablero::LadoFicha);
+    destino.BitBlt(Tablero::IzquierdaDe(col),
+                   Tablero::ArribaDe(fila),
+                   Tablero::LadoFicha,
+                   Tablero::LadoFicha,
+                   memoria,
+                   ficha.col * Tablero::LadoFicha,
+                   ficha.fila * Tablero::LadoFicha);
     memoria.SelectBitmap(std::move(anterior));
     traza_.Ficha(col, fila, ficha.col, ficha.fila);
 }
@@ -15,12 +20,8 @@ void Minas::DibujarParcela(platform::DeviceContext& destino, int16_t col, int16_
     if (col == 0 && fila == 0) return;
     const Tablero& t = modelo_;
     switch (t.Estado(col, fila)) {
-    case EstadoParcela::Cubierta:
-        DibujarFicha(destino, col, fila, fichas::Bosque);
-        break;
-    case EstadoParcela::Marcada:
-        DibujarFicha(destino, col, fila, fichas::Marca);
-        break;
+    case EstadoParcela::Cubierta: DibujarFicha(destino, col, fila, fichas::Bosque); break;
+    case EstadoParcela::Marcada: DibujarFicha(destino, col, fila, fichas::Marca); break;
     case EstadoParcela::Descubierta:
         if (t.Contenido(col, fila) == Objeto::Incendio) {
             DibujarFicha(destino, col, fila, fichas::Llamas);

@@ -27,8 +27,13 @@ void Minas::PintarReloj(platform::Form& FRM, int16_t SegundosReloj, bool Reinici
     const platform::Rect bloque{ZonaReloj.left, ZonaReloj.top, ZonaReloj.right + 1, ZonaReloj.bottom};
     bool bloqueDelCuadro = false;
     if (fondo && fondo->bitmap) {
-        dc.BitBlt(bloque.left, bloque.top, bloque.right - bloque.left, bloque.bottom - bloque.top, *fondo->bitmap,
-                  bloque.left, bloque.top);
+        dc.BitBlt(bloque.left,
+                  bloque.top,
+                  bloque.right - bloque.left,
+                  bloque.bottom - bloque.top,
+                  *fondo->bitmap,
+                  bloque.left,
+                  bloque.top);
         bloqueDelCuadro = bloque.left >= 0 && bloque.top >= 0 && bloque.right <= fondo->bitmap->Width() &&
                           bloque.bottom <= fondo->bitmap->Height();
     }

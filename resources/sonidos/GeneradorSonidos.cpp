@@ -60,15 +60,24 @@ private:
         const double c = std::cos(w);
         double b0 = 0, b1 = 0, b2 = 0;
         if (tipo == 0) {
-            b0 = (1 - c) / 2; b1 = 1 - c; b2 = (1 - c) / 2;
+            b0 = (1 - c) / 2;
+            b1 = 1 - c;
+            b2 = (1 - c) / 2;
         } else if (tipo == 1) {
-            b0 = (1 + c) / 2; b1 = -(1 + c); b2 = (1 + c) / 2;
+            b0 = (1 + c) / 2;
+            b1 = -(1 + c);
+            b2 = (1 + c) / 2;
         } else {
-            b0 = alfa; b1 = 0; b2 = -alfa;
+            b0 = alfa;
+            b1 = 0;
+            b2 = -alfa;
         }
         const double a0 = 1 + alfa;
-        b0_ = b0 / a0; b1_ = b1 / a0; b2_ = b2 / a0;
-        a1_ = -2 * c / a0; a2_ = (1 - alfa) / a0;
+        b0_ = b0 / a0;
+        b1_ = b1 / a0;
+        b2_ = b2 / a0;
+        a1_ = -2 * c / a0;
+        a2_ = (1 - alfa) / a0;
     }
     double b0_ = 0, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
     double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
@@ -101,16 +110,19 @@ double Metal(double fase, double f, double brillo, double fs) {
 
 // Win: a bright fanfare in C major, then a held chord that shimmers away.
 Muestras Fanfarria(std::size_t n, double fs) {
-    struct Toque { double inicio, dur; int nota; double vol; };
+    struct Toque {
+        double inicio, dur;
+        int nota;
+        double vol;
+    };
     const int G4 = -2, C5 = 3, E5 = 7, G5 = 10, A5 = 12, F5 = 8, D5 = 5, C6 = 15, E4 = -5, C4 = -9, G3 = -14;
     const std::vector<Toque> toques = {
-        {0.00, 0.12, G4, 0.8}, {0.15, 0.12, C5, 0.8}, {0.30, 0.12, E5, 0.85}, {0.45, 0.50, G5, 1.0},
-        {0.45, 0.50, E5, 0.5},
-        {1.05, 0.12, E5, 0.8}, {1.20, 0.60, G5, 1.0}, {1.20, 0.60, C5, 0.5},
+        {0.00, 0.12, G4, 0.8},  {0.15, 0.12, C5, 0.8},  {0.30, 0.12, E5, 0.85}, {0.45, 0.50, G5, 1.0},
+        {0.45, 0.50, E5, 0.5},  {1.05, 0.12, E5, 0.8},  {1.20, 0.60, G5, 1.0},  {1.20, 0.60, C5, 0.5},
         {1.95, 0.16, A5, 0.85}, {2.13, 0.16, G5, 0.85}, {2.31, 0.16, F5, 0.85}, {2.49, 0.16, E5, 0.85},
-        {2.67, 0.16, D5, 0.85}, {2.85, 0.30, E5, 0.9},
-        {3.25, 2.20, C6, 0.8}, {3.25, 2.20, G5, 0.7}, {3.25, 2.20, E5, 0.7}, {3.25, 2.20, C5, 0.7},
-        {3.25, 2.20, C4, 0.5}, {3.25, 2.20, G3, 0.35}, {3.25, 2.20, E4, 0.3},
+        {2.67, 0.16, D5, 0.85}, {2.85, 0.30, E5, 0.9},  {3.25, 2.20, C6, 0.8},  {3.25, 2.20, G5, 0.7},
+        {3.25, 2.20, E5, 0.7},  {3.25, 2.20, C5, 0.7},  {3.25, 2.20, C4, 0.5},  {3.25, 2.20, G3, 0.35},
+        {3.25, 2.20, E4, 0.3},
     };
     Muestras s(n, 0.0);
     for (const Toque& t : toques) {
@@ -226,7 +238,9 @@ Muestras Buho(std::size_t n, double fs) {
     Ruido r(6);
     Biquad aliento;
     aliento.PasoBanda(fs, 700, 1.5);
-    struct Ululato { double inicio, dur, f0, f1; };
+    struct Ululato {
+        double inicio, dur, f0, f1;
+    };
     const Ululato u[] = {{0.02, 0.20, 395, 372}, {0.31, 0.34, 410, 352}};
     for (const Ululato& h : u) {
         double fase = 0;
@@ -237,8 +251,8 @@ Muestras Buho(std::size_t n, double fs) {
             const double f = h.f0 + (h.f1 - h.f0) * Suave(x) + 6 * std::sin(dosPi * 6 * x * h.dur);
             fase += dosPi * f / fs;
             const double e = Suave(x / 0.18) * Suave((1 - x) / 0.35);
-            s[i] += e * (std::sin(fase) + 0.12 * std::sin(2 * fase) + 0.05 * std::sin(3 * fase))
-                  + 0.12 * e * aliento(r.Blanco());
+            s[i] += e * (std::sin(fase) + 0.12 * std::sin(2 * fase) + 0.05 * std::sin(3 * fase)) +
+                    0.12 * e * aliento(r.Blanco());
         }
     }
     return s;
@@ -299,7 +313,11 @@ Muestras Bosque(std::size_t n, double fs) {
     for (std::size_t i = 0; i < n; ++i) {
         s[i] = (0.5 + 4.0 * std::abs(lento(r.Blanco()))) * viento(r.Blanco()) * 0.5;
     }
-    struct Trino { double inicio; double f; int notas; };
+    struct Trino {
+        double inicio;
+        double f;
+        int notas;
+    };
     const Trino trinos[] = {{0.30, 3600, 3}, {0.95, 4200, 2}, {1.55, 3300, 4}, {2.20, 3900, 2}};
     for (const Trino& tr : trinos) {
         for (int k = 0; k < tr.notas; ++k) {
@@ -363,9 +381,7 @@ void Escribir32(std::vector<std::uint8_t>& b, std::uint32_t v) {
     Escribir16(b, static_cast<std::uint16_t>(v & 0xFFFF));
     Escribir16(b, static_cast<std::uint16_t>(v >> 16));
 }
-void EscribirEtiqueta(std::vector<std::uint8_t>& b, const char* etiqueta) {
-    b.insert(b.end(), etiqueta, etiqueta + 4);
-}
+void EscribirEtiqueta(std::vector<std::uint8_t>& b, const char* etiqueta) { b.insert(b.end(), etiqueta, etiqueta + 4); }
 
 std::vector<std::uint8_t> Wave(const Muestras& s, int frecuencia, int bits) {
     const std::uint16_t bloque = static_cast<std::uint16_t>(bits / 8);
@@ -389,7 +405,9 @@ std::vector<std::uint8_t> Wave(const Muestras& s, int frecuencia, int bits) {
         if (bits == 8) {
             b.push_back(static_cast<std::uint8_t>(std::clamp(std::lround(v * 127.0) + 128, 1L, 255L)));
         } else {
-            Escribir16(b, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::clamp(std::lround(v * 32767.0), -32767L, 32767L))));
+            Escribir16(b,
+                       static_cast<std::uint16_t>(
+                           static_cast<std::int16_t>(std::clamp(std::lround(v * 32767.0), -32767L, 32767L))));
         }
     }
     if (relleno) b.push_back(bits == 8 ? 128 : 0);

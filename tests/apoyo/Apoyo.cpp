@@ -18,8 +18,10 @@ void PonerTablero(Tablero& t, const std::vector<std::string>& filas) {
     for (int16_t f = 1; f <= static_cast<int16_t>(filas.size()); ++f) {
         for (int16_t c = 1; c <= t.Columnas; ++c) {
             const char ch = filas[f - 1].at(c - 1);
-            t.Contenido(c, f) = ch == 'F' ? Objeto::Incendio : ch == 'D' ? Objeto::Dinamita
-                              : ch == 'O' ? Objeto::Buho : Objeto::Nada;
+            t.Contenido(c, f) = ch == 'F'   ? Objeto::Incendio
+                                : ch == 'D' ? Objeto::Dinamita
+                                : ch == 'O' ? Objeto::Buho
+                                            : Objeto::Nada;
         }
     }
 }

@@ -19,9 +19,7 @@ public:
     explicit RepartoFijo(std::vector<std::string> filas = {}, std::optional<Parcela> pista = {})
         : filas_(std::move(filas)), pista_(pista) {}
     void Repartir(Tablero& t) override { PonerTablero(t, filas_); }
-    std::optional<Parcela> ElegirPista(Tablero& t) override {
-        return pista_ ? pista_ : Repartidor::ElegirPista(t);
-    }
+    std::optional<Parcela> ElegirPista(Tablero& t) override { return pista_ ? pista_ : Repartidor::ElegirPista(t); }
 
 private:
     std::vector<std::string> filas_;

@@ -13,9 +13,11 @@ platform::Bitmap CuadroCompleto(const platform::Form& form) {
     const platform::Size size = frame.size();
     platform::Bitmap out(size.width, size.height);
     if (size.width > 0 && size.height > 0) {
-        platform::ComposeFrame(frame, {0, 0, size.width, size.height},
+        platform::ComposeFrame(frame,
+                               {0, 0, size.width, size.height},
                                reinterpret_cast<std::uint8_t*>(out.Pixels().data()),
-                               static_cast<std::ptrdiff_t>(size.width) * static_cast<std::ptrdiff_t>(sizeof(platform::Xrgb)));
+                               static_cast<std::ptrdiff_t>(size.width) *
+                                   static_cast<std::ptrdiff_t>(sizeof(platform::Xrgb)));
     }
     return out;
 }

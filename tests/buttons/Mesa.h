@@ -13,8 +13,8 @@
 #include "platform/Form.h"
 #include "platform/HeadlessHost.h"
 #include "platform/Picture.h"
-#include "ui/buttons/MultiBoton2.h"
 #include "tests/apoyo/Plataforma.h"
+#include "ui/buttons/MultiBoton2.h"
 
 struct MultiBoton2Acceso {
     static const std::array<std::int16_t, 4>& DespEstado(const MultiBoton2& m) { return m.DespEstado; }
@@ -97,7 +97,8 @@ protected:
                        std::int32_t ancho, std::int32_t alto, std::int32_t sx, std::int32_t sy) {
         for (std::int32_t j = 0; j < alto; ++j) {
             for (std::int32_t i = 0; i < ancho; ++i) {
-                if (imagen.bitmap->Contains(sx + i, sy + j)) destino.SetPixel(x + i, y + j, imagen.bitmap->Pixel(sx + i, sy + j));
+                if (imagen.bitmap->Contains(sx + i, sy + j))
+                    destino.SetPixel(x + i, y + j, imagen.bitmap->Pixel(sx + i, sy + j));
             }
         }
     }

@@ -65,7 +65,9 @@ std::vector<CasoFichero> Casos() {
         {"redondeo_par", "2.5,3.5,-2.5,-3.5\r\n", {kPrevio, {2, 4, -4, -8}}},
         {"hexadecimal_y_octal", "&H10,&O10,1E2,&h1F\r\n", {kPrevio, {16, 8, 84, 23}}},
         // "&H" digits are the integer they write, so 65535 leaves the 16-bit range like the decimal.
-        {"hexadecimal_fuera", "1,2,3,4\r\n&H7FFF,0,0,0\r\n&HFFFF,0,0,0\r\n", {kPrevio, {1, 2, 2, 2}, {32767, 0, -32767, 0}},
+        {"hexadecimal_fuera",
+         "1,2,3,4\r\n&H7FFF,0,0,0\r\n&HFFFF,0,0,0\r\n",
+         {kPrevio, {1, 2, 2, 2}, {32767, 0, -32767, 0}},
          Error::Desbordamiento},
         {"limites", "-32768,32767,-32768,32767\r\n", {kPrevio, {-32768, 32767, 0, 0}}},
         {"fuera_de_rango", "1,2,3,4\r\n40000,0,0,0\r\n5,6,7,8\r\n", {kPrevio, {1, 2, 2, 2}}, Error::Desbordamiento},
@@ -127,7 +129,8 @@ using FicheroAusente = mesa::Mesa;
 TEST_F(FicheroAusente, FalloDeFicheroSinAñadirNada) {
     mb.Inicializar(form, 0, 0, mesa::ImagenCodificada(200, 50), "01");
     const auto carpeta = std::filesystem::temp_directory_path();
-    EXPECT_THROW(mb.LeerBotonesFichero((carpeta / "no_existe_botones.txt").string(), true, false), support::ErrorFichero);
+    EXPECT_THROW(mb.LeerBotonesFichero((carpeta / "no_existe_botones.txt").string(), true, false),
+                 support::ErrorFichero);
     EXPECT_THROW(mb.LeerBotonesFichero(carpeta.string(), true, false), support::ErrorFichero);
     EXPECT_EQ(mb.NumBotones(), 0);
 }

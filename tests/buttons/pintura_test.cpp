@@ -110,8 +110,7 @@ TEST_F(Pintura, PoligonoNoTocaFueraDelContorno) {
     mb.AñadirBoton(0, 0, 100, 100, true, false, triangulo, "");
     mb.Pintar();
 
-    const auto poligono =
-        platform::Region::Polygon(std::vector<platform::Point>{{20, 10}, {120, 10}, {20, 109}});
+    const auto poligono = platform::Region::Polygon(std::vector<platform::Point>{{20, 10}, {120, 10}, {20, 109}});
     platform::Bitmap esperada(Cliente().Width(), Cliente().Height(), kFondo);
     for (std::int32_t y = 10; y < 110; ++y) {
         for (std::int32_t x = 20; x < 120; ++x) {

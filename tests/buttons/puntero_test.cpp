@@ -172,14 +172,32 @@ std::vector<Escenario> Escenarios() {
              {Tipo::Mover, 0, 56, 20, "--", 1, C, "PerderFoco"},
              {Tipo::Mover, 0, 90, 20, "NR", 2, C, "Mover(2)"},
              {Tipo::Mover, 0, 56, 20, "-N", 0, D, "PerderFoco"},
-             {Tipo::Hacer, 0, 0, 0, "NN", 0, D, "", nullptr, -1,
+             {Tipo::Hacer,
+              0,
+              0,
+              0,
+              "NN",
+              0,
+              D,
+              "",
+              nullptr,
+              -1,
               [](MultiBoton2& m) {
                   m.BotonBloqueado(1, false);
                   m.BotonInvisible(1, true);
               }},
              {Tipo::Mover, 0, 56, 20, "--", 0, D, ""},
              {Tipo::Abajo, 1, 56, 20, "--", 0, D, ""},
-             {Tipo::Hacer, 0, 0, 0, "N-", 0, D, "", nullptr, -1,
+             {Tipo::Hacer,
+              0,
+              0,
+              0,
+              "N-",
+              0,
+              D,
+              "",
+              nullptr,
+              -1,
               [](MultiBoton2& m) {
                   m.BotonInvisible(1, false);
                   m.BotonActivo(1, false);
@@ -191,7 +209,7 @@ std::vector<Escenario> Escenarios() {
          {kUno},
          {},
          {
-             {Tipo::Abajo, 2, 30, 25, "-", 0, D, ""}, // the right button alone is ignored
+             {Tipo::Abajo, 2, 30, 25, "-", 0, D, ""},         // the right button alone is ignored
              {Tipo::Abajo, 3, 30, 25, "H", 1, D, "Abajo(1)"}, // with the left one it is a press
              {Tipo::Arriba, 2, 30, 25, "-", 1, D, ""},
              {Tipo::Arriba, 1, 30, 25, "R", 1, C, "Arriba(1)"},
@@ -265,7 +283,9 @@ TEST_P(Puntero, SecuenciaDeEventos) {
 
     std::vector<std::string> eventos;
     auto anota = [&](const char* nombre) {
-        return [&eventos, nombre](std::int16_t id) { eventos.push_back(std::string(nombre) + "(" + std::to_string(id) + ")"); };
+        return [&eventos, nombre](std::int16_t id) {
+            eventos.push_back(std::string(nombre) + "(" + std::to_string(id) + ")");
+        };
     };
     auto s1 = mb.BotonAbajo.Subscribe(anota("Abajo"));
     auto s2 = mb.BotonArriba.Subscribe(anota("Arriba"));
@@ -298,7 +318,8 @@ TEST_P(Puntero, SecuenciaDeEventos) {
         EXPECT_EQ(todos, p.eventos);
         if (p.marcados) {
             std::string marcados;
-            for (std::int16_t k = 1; k <= mb.NumBotones(); ++k) marcados += MultiBoton2Acceso::Boton(mb, k).Marcado ? '1' : '0';
+            for (std::int16_t k = 1; k <= mb.NumBotones(); ++k)
+                marcados += MultiBoton2Acceso::Boton(mb, k).Marcado ? '1' : '0';
             EXPECT_EQ(marcados, p.marcados);
         }
         if (p.pulsado >= 0) {
@@ -376,9 +397,19 @@ TEST_F(PunteroSuelto, ManejadorQueDestruyeElConjunto) {
     };
     const Caso casos[] = {
         {"abajo", [](MultiBoton2& m) { m.Frm_MouseDown(1, 0, 30, 25); }, 0},
-        {"arriba", [](MultiBoton2& m) { m.Frm_MouseDown(1, 0, 30, 25); m.Frm_MouseUp(1, 0, 30, 25); }, 1},
+        {"arriba",
+         [](MultiBoton2& m) {
+             m.Frm_MouseDown(1, 0, 30, 25);
+             m.Frm_MouseUp(1, 0, 30, 25);
+         },
+         1},
         {"mover", [](MultiBoton2& m) { m.Frm_MouseMove(0, 0, 30, 25); }, 2},
-        {"perder", [](MultiBoton2& m) { m.Frm_MouseMove(0, 0, 30, 25); m.Frm_MouseMove(0, 0, kVacioX, kVacioY); }, 3},
+        {"perder",
+         [](MultiBoton2& m) {
+             m.Frm_MouseMove(0, 0, 30, 25);
+             m.Frm_MouseMove(0, 0, kVacioX, kVacioY);
+         },
+         3},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);

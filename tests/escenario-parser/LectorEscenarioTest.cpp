@@ -40,11 +40,29 @@ TEST(LeerEntero, Words) {
         const char* palabra;
         std::optional<long long> valor;
     } casos[] = {
-        {"0", 0}, {"1", 1}, {"+1", 1}, {"-1", -1}, {"007", 7}, {"-007", -7}, {"+0", 0}, {"-0", 0},
-        {"32767", 32767}, {"-32768", -32768}, {"000000000000000000000012", 12},
-        {"1.0", std::nullopt}, {"1e1", std::nullopt}, {"", std::nullopt}, {"+", std::nullopt},
-        {"-", std::nullopt}, {"+-1", std::nullopt}, {"--1", std::nullopt}, {"1-", std::nullopt},
-        {"0x10", std::nullopt}, {"&H10", std::nullopt}, {"１", std::nullopt}, {"1a", std::nullopt},
+        {"0", 0},
+        {"1", 1},
+        {"+1", 1},
+        {"-1", -1},
+        {"007", 7},
+        {"-007", -7},
+        {"+0", 0},
+        {"-0", 0},
+        {"32767", 32767},
+        {"-32768", -32768},
+        {"000000000000000000000012", 12},
+        {"1.0", std::nullopt},
+        {"1e1", std::nullopt},
+        {"", std::nullopt},
+        {"+", std::nullopt},
+        {"-", std::nullopt},
+        {"+-1", std::nullopt},
+        {"--1", std::nullopt},
+        {"1-", std::nullopt},
+        {"0x10", std::nullopt},
+        {"&H10", std::nullopt},
+        {"１", std::nullopt},
+        {"1a", std::nullopt},
     };
     for (const auto& c : casos) EXPECT_EQ(LeerEntero(c.palabra), c.valor) << c.palabra;
     // Far outside every range the value saturates, never wraps into range.
@@ -58,12 +76,25 @@ TEST(LeerDecimal, AcceptedForms) {
         const char* palabra;
         float valor;
     } casos[] = {
-        {"0", 0.0f}, {"1", 1.0f}, {"1.", 1.0f}, {".5", 0.5f}, {"-20.5", -20.5f}, {"+3.25", 3.25f},
-        {"1e9", 1e9f}, {"1E1", 10.0f}, {"2.5e-1", 0.25f}, {"-.5E+1", -5.0f}, {"007.5", 7.5f},
-        {"101.5", 101.5f}, {"1e-60", 0.0f},
+        {"0", 0.0f},
+        {"1", 1.0f},
+        {"1.", 1.0f},
+        {".5", 0.5f},
+        {"-20.5", -20.5f},
+        {"+3.25", 3.25f},
+        {"1e9", 1e9f},
+        {"1E1", 10.0f},
+        {"2.5e-1", 0.25f},
+        {"-.5E+1", -5.0f},
+        {"007.5", 7.5f},
+        {"101.5", 101.5f},
+        {"1e-60", 0.0f},
         // Rounded once, from the text, to the nearest single: 16777217 lies halfway and goes to even.
-        {"16777217", 16777216.0f}, {"16777219", 16777220.0f},
-        {"0.99999999", 1.0f}, {"0.1", 0.1f}, {"3.4028235e38", 3.4028235e38f},
+        {"16777217", 16777216.0f},
+        {"16777219", 16777220.0f},
+        {"0.99999999", 1.0f},
+        {"0.1", 0.1f},
+        {"3.4028235e38", 3.4028235e38f},
     };
     for (const auto& c : casos) {
         auto v = LeerDecimal(c.palabra);
@@ -77,21 +108,41 @@ TEST(LeerDecimal, AcceptedForms) {
 }
 
 TEST(LeerDecimal, RejectedForms) {
-    const char* palabras[] = {"", ".", "+", "-", "e5", ".e5", "1e", "1e+", "1.5.2", "1..", "inf", "-inf",
-                              "infinity", "nan", "NaN", "0x1p3", "1,5", "1e5x", "++1", "1 ", "4e38",
-                              "-3.5e38", "1e99999999999999", "3.4028236e38"};
+    const char* palabras[] = {"",
+                              ".",
+                              "+",
+                              "-",
+                              "e5",
+                              ".e5",
+                              "1e",
+                              "1e+",
+                              "1.5.2",
+                              "1..",
+                              "inf",
+                              "-inf",
+                              "infinity",
+                              "nan",
+                              "NaN",
+                              "0x1p3",
+                              "1,5",
+                              "1e5x",
+                              "++1",
+                              "1 ",
+                              "4e38",
+                              "-3.5e38",
+                              "1e99999999999999",
+                              "3.4028236e38"};
     for (const char* p : palabras) EXPECT_FALSE(LeerDecimal(p)) << p;
 }
 
 TEST(LeerEscenario, BoardAndEvents) {
-    std::string texto =
-        "# a comment\n"
-        "\n"
-        "tablero\n"
-        "F..........D\n"
-        "# comments and blank lines may stand between the rows\n"
-        "\n"
-        ".O..........\n";
+    std::string texto = "# a comment\n"
+                        "\n"
+                        "tablero\n"
+                        "F..........D\n"
+                        "# comments and blank lines may stand between the rows\n"
+                        "\n"
+                        ".O..........\n";
     for (int i = 0; i < 7; ++i) texto += filaVacia;
     texto += "...........F\n"
              "pista 3 4\n"
@@ -277,11 +328,13 @@ TEST(TextoVisible, ControlAndInvalidBytesAreWrittenAsEscapes) {
         {"a\\x00", "a\\\\x00"},
         {"ñá¿€😀", "ñá¿€😀"},
         {"\xFF\xFE", "\\xFF\\xFE"},
-        {"\xC3", "\\xC3"},                 // cut short
-        {"\xC3" "a", "\\xC3a"},
-        {"\xC0\xAF", "\\xC0\\xAF"},        // overlong
+        {"\xC3", "\\xC3"}, // cut short
+        {"\xC3"
+         "a",
+         "\\xC3a"},
+        {"\xC0\xAF", "\\xC0\\xAF"}, // overlong
         {"\xE0\x80\xAF", "\\xE0\\x80\\xAF"},
-        {"\xED\xA0\x80", "\\xED\\xA0\\x80"}, // a surrogate
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},          // a surrogate
         {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"}, // past U+10FFFF
         {"\xC2\x85\xC2\xA0", "\\xC2\\x85\xC2\xA0"},   // NEL is a control, the no-break space is not
         {"", ""},
@@ -297,7 +350,8 @@ TEST(LeerEscenario, TheErrorQuotesTheWordVisibly) {
     } casos[] = {
         {t + "clic 1 ab\0cd 1\n"s, "línea 12: columna no entera «ab\\x00cd»"},
         {t + "t\0ic\n"s, "línea 12: palabra clave desconocida «t\\x00ic»"},
-        {t + "abajo 1 2\r\x1B[31m 3\n", "línea 12: coordenada no válida o infinita en precisión simple «2\\x0D\\x1B[31m»"},
+        {t + "abajo 1 2\r\x1B[31m 3\n",
+         "línea 12: coordenada no válida o infinita en precisión simple «2\\x0D\\x1B[31m»"},
         {t + "clic 1 ñ\xFF 1\n", "línea 12: columna no entera «ñ\\xFF»"},
         {"tablero\n.....ñ......\n", "línea 2: carácter «ñ» en el tablero (solo . F D O)"},
         {"tablero\n.....ññ......\n", "línea 2: una fila del tablero lleva 12 caracteres, no 13"},

@@ -38,8 +38,10 @@ Hallada Buscar(FcConfig* config, const char* familia) {
     FcResult resultado = FcResultNoMatch;
     if (FcPattern* encontrado = FcFontMatch(config, patron, &resultado)) {
         FcChar8* texto = nullptr;
-        if (FcPatternGetString(encontrado, FC_FILE, 0, &texto) == FcResultMatch) hallada.fichero = reinterpret_cast<char*>(texto);
-        if (FcPatternGetString(encontrado, FC_FAMILY, 0, &texto) == FcResultMatch) hallada.familia = reinterpret_cast<char*>(texto);
+        if (FcPatternGetString(encontrado, FC_FILE, 0, &texto) == FcResultMatch)
+            hallada.fichero = reinterpret_cast<char*>(texto);
+        if (FcPatternGetString(encontrado, FC_FAMILY, 0, &texto) == FcResultMatch)
+            hallada.familia = reinterpret_cast<char*>(texto);
         FcPatternDestroy(encontrado);
     }
     FcPatternDestroy(patron);
@@ -49,10 +51,14 @@ Hallada Buscar(FcConfig* config, const char* familia) {
 std::string ParaXml(const std::string& texto) {
     std::string s;
     for (char c : texto) {
-        if (c == '&') s += "&amp;";
-        else if (c == '<') s += "&lt;";
-        else if (c == '>') s += "&gt;";
-        else s += c;
+        if (c == '&')
+            s += "&amp;";
+        else if (c == '<')
+            s += "&lt;";
+        else if (c == '>')
+            s += "&gt;";
+        else
+            s += c;
     }
     return s;
 }
@@ -92,9 +98,11 @@ public:
             return;
         }
         const fs::path conf = mundo.raiz / "fonts.conf";
-        Escribir(conf, "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-                       "<fontconfig>\n  <dir>" + ParaXml(carpetaRespaldo.string()) + "</dir>\n  <cachedir>" +
-                           ParaXml((mundo.raiz / "cache-fc").string()) + "</cachedir>\n</fontconfig>\n");
+        Escribir(conf,
+                 "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                 "<fontconfig>\n  <dir>" +
+                     ParaXml(carpetaRespaldo.string()) + "</dir>\n  <cachedir>" +
+                     ParaXml((mundo.raiz / "cache-fc").string()) + "</cachedir>\n</fontconfig>\n");
         ::setenv("FONTCONFIG_FILE", conf.c_str(), 1);
         mundo.fuenteReal = fuente.fichero;
         mundo.familiaReal = fuente.familia;
@@ -104,7 +112,8 @@ public:
         std::error_code ec;
         // The folders may have been left read-only by a test.
         for (auto it = fs::recursive_directory_iterator(MundoModificable().raiz, ec);
-             it != fs::recursive_directory_iterator(); it.increment(ec)) {
+             it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
         }
         fs::remove_all(MundoModificable().raiz, ec);

@@ -41,8 +41,15 @@ platform::StdFont Oz50() {
 // reads "&H" digits as a signed word, as truth values are stored.
 TEST(ValorTest, UnValorDeCualquierClaseSeLeeComoNumero) {
     const std::vector<std::pair<Valor, double>> casos{
-        {Valor(7), 7}, {Valor(std::int16_t{-2}), -2}, {Valor(2.5), 2.5}, {Valor(true), -1}, {Valor(false), 0},
-        {Valor("12"), 12}, {Valor(std::string(" 12.5 ")), 12.5}, {Valor("&HFFFF"), -1}, {Valor("&H10000"), 65536},
+        {Valor(7), 7},
+        {Valor(std::int16_t{-2}), -2},
+        {Valor(2.5), 2.5},
+        {Valor(true), -1},
+        {Valor(false), 0},
+        {Valor("12"), 12},
+        {Valor(std::string(" 12.5 ")), 12.5},
+        {Valor("&HFFFF"), -1},
+        {Valor("&H10000"), 65536},
     };
     for (const auto& [valor, esperado] : casos) EXPECT_EQ(valor.Numero(), esperado);
     EXPECT_TRUE(Valor("0.1").Verdad());
@@ -74,11 +81,23 @@ TEST_F(CreacionTest, FuenteDaUnObjetoConLasPropiedadesDeLaEntrada) {
     };
     const std::vector<CasoFuente> casos{
         {"id 1, size 50", 1, 50, {}, {}, {}, 0, Oz50()},
-        {"bold true", 1, 50, true, {}, {}, 0, con([](auto& f) { f.Bold = true; f.Weight = 700; })},
+        {"bold true", 1, 50, true, {}, {}, 0, con([](auto& f) {
+             f.Bold = true;
+             f.Weight = 700;
+         })},
         {"bold 0", 1, 50, 0, {}, {}, 0, Oz50()},
-        {"bold as text", 1, 50, "1", {}, {}, 0, con([](auto& f) { f.Bold = true; f.Weight = 700; })},
-        {"bold 0.25 is nonzero", 1, 50, 0.25, {}, {}, 0, con([](auto& f) { f.Bold = true; f.Weight = 700; })},
-        {"italic and underline", 1, 50, {}, -1, "2", 0, con([](auto& f) { f.Italic = true; f.Underline = true; })},
+        {"bold as text", 1, 50, "1", {}, {}, 0, con([](auto& f) {
+             f.Bold = true;
+             f.Weight = 700;
+         })},
+        {"bold 0.25 is nonzero", 1, 50, 0.25, {}, {}, 0, con([](auto& f) {
+             f.Bold = true;
+             f.Weight = 700;
+         })},
+        {"italic and underline", 1, 50, {}, -1, "2", 0, con([](auto& f) {
+             f.Italic = true;
+             f.Underline = true;
+         })},
         {"size as text", 1, " 50 ", {}, {}, {}, 0, Oz50()},
         {"no size", 1, {}, {}, {}, {}, 0, con([](auto& f) { f.Size = Fresca().Size; })},
         {"factor 0.8", 1, 50, {}, {}, {}, 0.8f, con([](auto& f) { f.Size = 40; })},
@@ -118,8 +137,8 @@ struct CasoApi {
     platform::LogFont esperada;
 };
 
-platform::LogFont Descripcion(std::int32_t altura, std::int32_t peso = 400, bool cursiva = false, bool subrayada = false,
-                              bool tachada = false) {
+platform::LogFont Descripcion(std::int32_t altura, std::int32_t peso = 400, bool cursiva = false,
+                              bool subrayada = false, bool tachada = false) {
     return {altura, peso, cursiva, subrayada, tachada, Oz};
 }
 

@@ -18,7 +18,8 @@ namespace {
 
 using InstalacionTest = FuentesTest;
 
-constexpr fs::perms P0644 = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+constexpr fs::perms P0644 =
+    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
 constexpr fs::perms P0444 = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
 
 std::string Recurso(const fs::path& fuente) { return "ASCUERA-FOT 1\n" + fuente.string() + "\n"; }
@@ -207,7 +208,9 @@ TEST_F(InstalacionTest, UnaCarpetaDeSoloLecturaSeSalta) {
     const bool root = ::geteuid() == 0;
     if (root) {
         const std::string por = MontarSoloLectura(Sistema());
-        if (!por.empty()) GTEST_SKIP() << "running as root, which writes into any folder, without the means of a read-only mount: " << por;
+        if (!por.empty())
+            GTEST_SKIP() << "running as root, which writes into any folder, without the means of a read-only mount: "
+                         << por;
     } else {
         fs::permissions(Sistema(), fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
     }

@@ -64,7 +64,8 @@ TEST_F(TablaTest, UnIdRepetidoConservaElNombreYLosFicherosDeLaPrimera) {
 TEST_F(TablaTest, CuatroAltasSeConservanTodas) {
     // One more than the table's first room of three.
     GestorObservado gestor;
-    const std::vector<std::pair<std::int16_t, std::string>> altas{{9, "Nueve"}, {3, "Tres"}, {200, "Doscientos"}, {1, "Uno"}};
+    const std::vector<std::pair<std::int16_t, std::string>> altas{
+        {9, "Nueve"}, {3, "Tres"}, {200, "Doscientos"}, {1, "Uno"}};
     for (const auto& [id, nombre] : altas) gestor.AñadirFuente(id, nombre, nombre + ".TTF");
     EXPECT_TRUE(host_.MessageBoxes().empty());
     EXPECT_EQ(gestor.NumFuentes(), 4);
@@ -108,7 +109,8 @@ TEST_F(TablaTest, LaListaDeFicherosSeParteEnCadaAsterisco) {
         {" A.TTF * B.TTF ", {" A.TTF ", " B.TTF "}}, // nothing is trimmed
     };
     GestorObservado gestor;
-    for (std::size_t i = 0; i < casos.size(); ++i) gestor.AñadirFuente(static_cast<std::int16_t>(i + 1), "F", casos[i].lista);
+    for (std::size_t i = 0; i < casos.size(); ++i)
+        gestor.AñadirFuente(static_cast<std::int16_t>(i + 1), "F", casos[i].lista);
     for (std::size_t i = 0; i < casos.size(); ++i) {
         SCOPED_TRACE(casos[i].lista);
         const std::size_t entrada = i + 1;

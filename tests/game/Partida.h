@@ -22,8 +22,10 @@ struct Partida {
                      std::vector<float> azar = {0.5f}, std::optional<Parcela> pista = Parcela{6, 5},
                      MostradorResultado* resultado = nullptr)
         : host(Opciones(opciones)), app(host), azar(std::move(azar)), reparto(std::move(filas), pista) {
-        minas = std::make_unique<Minas>(ColaboradoresMinas{
-            .azar = &this->azar, .reparto = &reparto, .resultado = resultado ? resultado : &cerrado, .traza = &registro});
+        minas = std::make_unique<Minas>(ColaboradoresMinas{.azar = &this->azar,
+                                                           .reparto = &reparto,
+                                                           .resultado = resultado ? resultado : &cerrado,
+                                                           .traza = &registro});
         minas->Show();
     }
 

@@ -46,8 +46,7 @@ struct Bucle : ::testing::Test {
     static float VentanaY(float y) { return y + 36; }
     static PuntoSuperficie Centro(int16_t col, int16_t fila) { return Tablero::CentroDe({col, fila}); }
 
-    void Puntero(std::uint64_t en, HostEvent::Kind k, int16_t boton, float x, float y,
-                 platform::WindowId ventana = 0) {
+    void Puntero(std::uint64_t en, HostEvent::Kind k, int16_t boton, float x, float y, platform::WindowId ventana = 0) {
         p.host.ScheduleEvent(en, {k, ventana ? ventana : p.minas->Window(), boton, 0, x, y});
     }
     // A press and a release at the centre of a plot, given in client pixels of the main window.
@@ -56,7 +55,9 @@ struct Bucle : ::testing::Test {
         Puntero(en, HostEvent::Kind::MouseDown, boton, VentanaX(c.x), VentanaY(c.y));
         Puntero(en + 10, HostEvent::Kind::MouseUp, boton, VentanaX(c.x), VentanaY(c.y));
     }
-    void CorrerHasta(std::uint64_t ms) { p.app.RunUntil(ms, [] { return false; }); }
+    void CorrerHasta(std::uint64_t ms) {
+        p.app.RunUntil(ms, [] { return false; });
+    }
     // Position of a line in the record, the end when it is missing.
     std::ptrdiff_t Donde(const std::string& linea) const {
         const auto& l = p.registro.lineas;
@@ -92,8 +93,8 @@ TEST_F(Bucle, UnClicLlegaAlTableroEnSusCoordenadasYLaSueltaFueraSigueCapturada) 
 }
 
 TEST_F(Bucle, LoPulsadoDuranteElSonidoYLaPausaDelArranqueSeAtiendeDespues) {
-    Clic(300, 1, 3, 2);   // while effect 4 of the new game plays, waited for
-    Clic(1000, 2, 1, 1);  // during the 1.5 s pause
+    Clic(300, 1, 3, 2);  // while effect 4 of the new game plays, waited for
+    Clic(1000, 2, 1, 1); // during the 1.5 s pause
     CorrerHasta(Jugando);
     // Both are handled once play has started, so they act on the board.
     EXPECT_EQ(Estado(3, 2), EstadoParcela::Descubierta);
@@ -140,7 +141,7 @@ TEST_F(Bucle, UnaPeticionDePinturaRepintaElTableroDesdeElModelo) {
     EXPECT_TRUE(esFicha({6, 5}, fichas::Bosque)); // the hint gives way to the plot's own tile
     EXPECT_TRUE(esFicha({12, 10}, fichas::Bosque));
     EXPECT_EQ(s.PixelColorref(51, 25), platform::COLORREF{0x00A4D8D8}); // the grid
-    ASSERT_EQ(p.registro.lineas.size(), 121u); // every plot once, then the grid
+    ASSERT_EQ(p.registro.lineas.size(), 121u);                          // every plot once, then the grid
     EXPECT_EQ(p.registro.lineas.back(), "rejilla");
 }
 
@@ -176,8 +177,10 @@ TEST(BucleReloj, ElRelojTicaCadaSegundoYSeParaAlFinal) {
     EXPECT_EQ(registro.lineas.back(), "reloj 0:04");
 
     const PuntoSuperficie fuego = Tablero::CentroDe({2, 2});
-    host.ScheduleEvent(Jugando + 4600, {HostEvent::Kind::MouseDown, minas.Window(), 1, 0, fuego.x + 91.0f, fuego.y + 36.0f});
-    host.ScheduleEvent(Jugando + 4610, {HostEvent::Kind::MouseUp, minas.Window(), 1, 0, fuego.x + 91.0f, fuego.y + 36.0f});
+    host.ScheduleEvent(Jugando + 4600,
+                       {HostEvent::Kind::MouseDown, minas.Window(), 1, 0, fuego.x + 91.0f, fuego.y + 36.0f});
+    host.ScheduleEvent(Jugando + 4610,
+                       {HostEvent::Kind::MouseUp, minas.Window(), 1, 0, fuego.x + 91.0f, fuego.y + 36.0f});
     app.RunUntil(Jugando + 10000, [] { return false; });
     EXPECT_TRUE(registro.Contiene("perdida"));
     EXPECT_FALSE(minas.Timer1Activo());
@@ -201,8 +204,8 @@ TEST_F(BucleModal, ConElResultadoAbiertoElTableroNoRecibeNadaYSuXLoCierra) {
     resultado.guion = [&](platform::WindowId ventana) {
         abierto = p.host.Now();
         pulsacionesTablero = 0;
-        Clic(abierto + 100, 1, 3, 2);                                         // the board: dropped
-        Puntero(abierto + 200, HostEvent::Kind::MouseMove, 0, 57, 47);          // the exit button: dropped
+        Clic(abierto + 100, 1, 3, 2);                                  // the board: dropped
+        Puntero(abierto + 200, HostEvent::Kind::MouseMove, 0, 57, 47); // the exit button: dropped
         Puntero(abierto + 210, HostEvent::Kind::MouseDown, 1, 57, 47);
         Puntero(abierto + 300, HostEvent::Kind::MouseMove, 0, 473, 112, ventana); // the result window's X
         Puntero(abierto + 310, HostEvent::Kind::MouseDown, 1, 473, 112, ventana);
@@ -217,6 +220,6 @@ TEST_F(BucleModal, ConElResultadoAbiertoElTableroNoRecibeNadaYSuXLoCierra) {
     EXPECT_TRUE(p.minas->Loaded());
     EXPECT_TRUE(p.registro.Contiene("cerrado"));
     EXPECT_EQ(p.registro.lineas.back(), "cerrado");
-    EXPECT_EQ(p.host.Windows().size(), 1u); // the result window is gone
+    EXPECT_EQ(p.host.Windows().size(), 1u);              // the result window is gone
     EXPECT_EQ(Estado(3, 2), EstadoParcela::Descubierta); // opened by the loss, not by the dropped click
 }

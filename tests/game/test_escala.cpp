@@ -25,9 +25,16 @@ void ClicEnPantalla(Partida& p, std::int16_t boton, float x, float y) {
     p.app.DoEvents();
 }
 
-const std::vector<std::string> kTablero = {"F...........", "............", "......D.....", "............",
-                                           "............", "............", "............", "............",
-                                           "............", "...........O"};
+const std::vector<std::string> kTablero = {"F...........",
+                                           "............",
+                                           "......D.....",
+                                           "............",
+                                           "............",
+                                           "............",
+                                           "............",
+                                           "............",
+                                           "............",
+                                           "...........O"};
 
 } // namespace
 
@@ -53,8 +60,8 @@ Jugada Jugar(int escala) {
     j.alto = p.minas->ScaleHeight();
     p.Empezar();
     for (const Clic& c : kClics) {
-        ClicEnPantalla(p, c.boton, static_cast<float>(c.x * escala + escala - 1),
-                       static_cast<float>(c.y * escala + escala - 1));
+        ClicEnPantalla(
+            p, c.boton, static_cast<float>(c.x * escala + escala - 1), static_cast<float>(c.y * escala + escala - 1));
     }
     j.lineas = p.registro.lineas;
     j.cuadro = *p.host.LastFrame(p.minas->Window());

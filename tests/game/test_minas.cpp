@@ -27,11 +27,11 @@ TEST(Minas, ElTercerPasoDelBuhoQueAbreLaUltimaParcelaGana) {
     Partida p(TableroBuho, Partida::Marco(), {0.8f, 0.95f});
     p.Empezar();
     const Tablero& t = p.minas->Modelo();
-    p.Clic(1, 1, 1);                    // the flood opens all but the fires and the owl
-    p.Clic(2, 12, 8);                   // mark one fire
-    p.Clic(1, 12, 10);                  // the owl shows the other
+    p.Clic(1, 1, 1);   // the flood opens all but the fires and the owl
+    p.Clic(2, 12, 8);  // mark one fire
+    p.Clic(1, 12, 10); // the owl shows the other
     ASSERT_EQ(t.BuhoObjetivo, std::optional<int16_t>(t.IndiceDe(10, 10)));
-    p.Clic(2, 10, 10);                  // marking does not settle the owl
+    p.Clic(2, 10, 10); // marking does not settle the owl
     ASSERT_FALSE(t.TodoResuelto());
     p.minas->Timer1_Timer();
     p.minas->Timer1_Timer();
@@ -122,8 +122,8 @@ TEST(Minas, ElBotonDeSalidaSeApagaAlPasarAlTablero) {
 TEST(Minas, LaPerdidaAbreTodoYMuestraElTexto) {
     Partida p(TableroBuho);
     p.Empezar();
-    p.Clic(2, 1, 1);       // a mark, gone once the game is lost
-    p.Clic(1, 10, 10);     // fire
+    p.Clic(2, 1, 1);   // a mark, gone once the game is lost
+    p.Clic(1, 10, 10); // fire
     const Tablero& t = p.minas->Modelo();
     for (int16_t f = 1; f <= 10; ++f)
         for (int16_t c = 1; c <= 12; ++c) ASSERT_EQ(t.Estado(c, f), EstadoParcela::Descubierta);

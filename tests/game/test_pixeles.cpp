@@ -307,7 +307,8 @@ namespace {
 platform::Rect Union(const std::vector<platform::Rect>& rects) {
     platform::Rect u = rects.front();
     for (const auto& r : rects)
-        u = {std::min(u.left, r.left), std::min(u.top, r.top), std::max(u.right, r.right), std::max(u.bottom, r.bottom)};
+        u = {
+            std::min(u.left, r.left), std::min(u.top, r.top), std::max(u.right, r.right), std::max(u.bottom, r.bottom)};
     return u;
 }
 
@@ -315,8 +316,16 @@ platform::Rect Union(const std::vector<platform::Rect>& rects) {
 
 TEST(Presentacion, LoMostradoPorPartesEsSiempreElCuadroEntero) {
     // The owl at (1, 1) points at the fire at (12, 10); the dynamite at (3, 1) burns its fuse.
-    Partida p({"O.D.........", "............", "............", "............", "............",
-               "............", "............", "............", "............", "...........F"});
+    Partida p({"O.D.........",
+               "............",
+               "............",
+               "............",
+               "............",
+               "............",
+               "............",
+               "............",
+               "............",
+               "...........F"});
     p.Empezar();
     const platform::WindowId ventana = p.minas->Window();
     auto comprobar = [&](const std::string& paso) {

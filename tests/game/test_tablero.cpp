@@ -36,7 +36,9 @@ TEST(Tablero, ConversionesDeIndice) {
     AzarFijo azar({0.0f});
     Tablero t(Juego, azar);
     t.CrearArrays();
-    struct Caso { int16_t col, fila, indice; };
+    struct Caso {
+        int16_t col, fila, indice;
+    };
     for (const Caso& c : {Caso{1, 1, 0}, Caso{12, 10, 119}, Caso{12, 1, 11}, Caso{1, 2, 12}, Caso{5, 4, 40}}) {
         SCOPED_TRACE(c.indice);
         EXPECT_EQ(t.IndiceDe(c.col, c.fila), c.indice);
@@ -49,27 +51,30 @@ TEST(Tablero, IncendiosVecinosYEsIncendio) {
     AzarFijo azar;
     Tablero t(Juego, azar);
     t.CrearArrays();
-    apoyo::PonerTablero(t, {"FF.........F",
-              "FF.......FFF",
-              "..........F.",
-              "....FFF.....",
-              "....F.F.....",
-              "....FFF.....",
-              "............",
-              "............",
-              "F..........F",
-              ".F........F."});
-    struct Caso { int16_t col, fila, vecinos; };
+    apoyo::PonerTablero(t,
+                        {"FF.........F",
+                         "FF.......FFF",
+                         "..........F.",
+                         "....FFF.....",
+                         "....F.F.....",
+                         "....FFF.....",
+                         "............",
+                         "............",
+                         "F..........F",
+                         ".F........F."});
+    struct Caso {
+        int16_t col, fila, vecinos;
+    };
     const Caso casos[] = {
-        {1, 1, 3},   // a corner fire counts only its three neighbours
-        {12, 1, 2},  // corner
+        {1, 1, 3},  // a corner fire counts only its three neighbours
+        {12, 1, 2}, // corner
         {11, 2, 4},
-        {6, 5, 8},   // ringed by fire
+        {6, 5, 8}, // ringed by fire
         {5, 5, 4},
         {12, 10, 2}, // corner
         {1, 10, 2},
         {6, 1, 0},
-        {3, 2, 2},   // edge-adjacent to the block in the corner
+        {3, 2, 2}, // edge-adjacent to the block in the corner
         {7, 8, 0},
     };
     for (const Caso& c : casos) {
@@ -111,12 +116,28 @@ TEST(Tablero, GeometriaDeParcelas) {
     EXPECT_EQ(t.ParcelaEn(612, 10), std::nullopt); // column 13
     EXPECT_EQ(t.ParcelaEn(10, 510), std::nullopt); // row 11
 
-    struct Caso { float v; std::optional<int16_t> parcela; };
+    struct Caso {
+        float v;
+        std::optional<int16_t> parcela;
+    };
     const Caso casos[] = {
-        {0.0f, 1}, {50.0f, 1}, {51.0f, 2}, {101.5f, 3}, {50.5f, 1} /* halves to even: 50 */,
-        {51.5f, 2}, {-50.0f, 1}, {-50.5f, 1}, {-50.6f, std::nullopt}, {-51.0f, std::nullopt},
-        {611.0f, 12}, {612.0f, 13 /* over 12 */}, {1e9f, std::nullopt}, {-1e9f, std::nullopt},
-        {1e30f, std::nullopt}, {NAN, std::nullopt}, {INFINITY, std::nullopt},
+        {0.0f, 1},
+        {50.0f, 1},
+        {51.0f, 2},
+        {101.5f, 3},
+        {50.5f, 1} /* halves to even: 50 */,
+        {51.5f, 2},
+        {-50.0f, 1},
+        {-50.5f, 1},
+        {-50.6f, std::nullopt},
+        {-51.0f, std::nullopt},
+        {611.0f, 12},
+        {612.0f, 13 /* over 12 */},
+        {1e9f, std::nullopt},
+        {-1e9f, std::nullopt},
+        {1e30f, std::nullopt},
+        {NAN, std::nullopt},
+        {INFINITY, std::nullopt},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.v);
@@ -128,7 +149,9 @@ TEST(Tablero, GeometriaDeParcelas) {
 }
 
 TEST(Tablero, AleatorioCubreSuIntervaloYNadaMas) {
-    struct Caso { int16_t lo, hi; };
+    struct Caso {
+        int16_t lo, hi;
+    };
     // The ranges the game draws from. (In single precision a one-value range such as (5, 5) gives 6 for
     // the largest r below 1; the game never asks for one.)
     for (const Caso& c : {Caso{1, 12}, Caso{1, 10}, Caso{-3, 3}}) {
@@ -154,10 +177,18 @@ TEST(Tablero, AleatorioCubreSuIntervaloYNadaMas) {
 TEST(Tablero, AleatorioCalculaEnPrecisionSimple) {
     // Each r makes the product or the sum round up to the next whole number in single precision; in
     // double precision every one of these draws would give one less.
-    struct Caso { float r; int16_t lo, hi; int16_t esperado; };
+    struct Caso {
+        float r;
+        int16_t lo, hi;
+        int16_t esperado;
+    };
     const Caso casos[] = {
-        {0x1.555554p-4f, 1, 12, 2}, {0x1.555554p-2f, 1, 12, 5}, {0x1.2aaaaap-1f, 1, 12, 8},
-        {0x1.999998p-4f, 1, 10, 2}, {0x1.999998p-2f, 1, 10, 5}, {0x1.666666p-1f, 1, 10, 8},
+        {0x1.555554p-4f, 1, 12, 2},
+        {0x1.555554p-2f, 1, 12, 5},
+        {0x1.2aaaaap-1f, 1, 12, 8},
+        {0x1.999998p-4f, 1, 10, 2},
+        {0x1.999998p-2f, 1, 10, 5},
+        {0x1.666666p-1f, 1, 10, 8},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.r);
@@ -232,9 +263,9 @@ TEST(Tablero, LaPistaTerminaAunqueElAzarNoLaEncuentre) {
     t.CrearArrays();
     for (int16_t f = 1; f <= 10; ++f)
         for (int16_t c = 1; c <= 12; ++c) t.Contenido(c, f) = Objeto::Incendio;
-    EXPECT_EQ(t.ElegirPista(true), std::nullopt);      // no plot qualifies at all
+    EXPECT_EQ(t.ElegirPista(true), std::nullopt); // no plot qualifies at all
 
-    t.Contenido(7, 9) = Objeto::Buho;                   // qualifies without the neighbour rule only
+    t.Contenido(7, 9) = Objeto::Buho; // qualifies without the neighbour rule only
     EXPECT_EQ(t.ElegirPista(true), std::nullopt);
     EXPECT_EQ(t.ElegirPista(false), std::optional<int16_t>(t.IndiceDe(7, 9)));
 }
@@ -245,10 +276,10 @@ TEST(Tablero, ElIncendioOcultoSeEncuentraTambienEnLaPrimeraParcela) {
     t.CrearArrays();
     t.Contenido(1, 1) = Objeto::Incendio;
     t.Contenido(12, 10) = Objeto::Incendio;
-    t.Estado(12, 10) = EstadoParcela::Marcada;   // marked fires are not hidden
+    t.Estado(12, 10) = EstadoParcela::Marcada; // marked fires are not hidden
     ASSERT_TRUE(t.QuedaIncendioOculto());
     EXPECT_EQ(t.ElegirIncendioOculto(), 0);
-    EXPECT_EQ(siempreUltima.Usados(), 102u);     // 51 tries of two draws, then the scan wraps to index 0
+    EXPECT_EQ(siempreUltima.Usados(), 102u); // 51 tries of two draws, then the scan wraps to index 0
 
     t.Estado(1, 1) = EstadoParcela::Marcada;
     EXPECT_FALSE(t.QuedaIncendioOculto());

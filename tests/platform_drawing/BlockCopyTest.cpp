@@ -78,8 +78,7 @@ TEST(BlockCopy, ClippedToDestinationClipAndSource) {
     for (const CopyCase& c : Cases()) {
         SCOPED_TRACE(c.name);
         DeviceContext dc(std::make_shared<Bitmap>(destWidth, destHeight, paper));
-        if (c.clip)
-            dc.SelectClipRegion(&*c.clip);
+        if (c.clip) dc.SelectClipRegion(&*c.clip);
         dc.BitBlt(c.x, c.y, c.width, c.height, source, c.sourceX, c.sourceY);
         EXPECT_TRUE(SameBitmap(*dc.Target(), Expected(c, source), c.name));
     }
@@ -103,16 +102,19 @@ TEST(BlockCopy, OverlappingWithinOneBitmap) {
         const char* name;
         int dx, dy;
     };
-    for (const Shift s : {Shift{"right", 2, 0}, Shift{"left", -2, 0}, Shift{"down", 0, 1}, Shift{"up", 0, -1},
-                          Shift{"diagonal", 1, 1}, Shift{"back diagonal", -1, -1}}) {
+    for (const Shift s : {Shift{"right", 2, 0},
+                          Shift{"left", -2, 0},
+                          Shift{"down", 0, 1},
+                          Shift{"up", 0, -1},
+                          Shift{"diagonal", 1, 1},
+                          Shift{"back diagonal", -1, -1}}) {
         SCOPED_TRACE(s.name);
         const Bitmap before = Numbered(destWidth, destHeight, 0x00300000);
         DeviceContext dc(std::make_shared<Bitmap>(before));
         dc.BitBlt(3 + s.dx, 3 + s.dy, 5, 4, dc, 3, 3);
         Bitmap expected = before;
         for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 5; ++x)
-                expected.SetPixel(3 + s.dx + x, 3 + s.dy + y, before.Pixel(3 + x, 3 + y));
+            for (int x = 0; x < 5; ++x) expected.SetPixel(3 + s.dx + x, 3 + s.dy + y, before.Pixel(3 + x, 3 + y));
         EXPECT_TRUE(SameBitmap(*dc.Target(), expected, s.name));
     }
 }

@@ -74,8 +74,7 @@ TEST(Context, FillRectCoversLeftTopUpToRightBottom) {
     dc.FillRect({5, 4, 3, 2}, Rgb(255, 0, 0)); // right of left, below top: empty
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 6; ++x)
-            EXPECT_EQ(dc.Target()->Pixel(x, y),
-                      (x >= 1 && x < 4 && y >= 1 && y < 3) ? 0x000000FFu : 0x00FFFFFFu)
+            EXPECT_EQ(dc.Target()->Pixel(x, y), (x >= 1 && x < 4 && y >= 1 && y < 3) ? 0x000000FFu : 0x00FFFFFFu)
                 << x << "," << y;
 }
 
@@ -88,17 +87,34 @@ TEST(Context, EveryDrawingReportsABoxThatHoldsWhatItChanged) {
     };
     const Case cases[] = {
         {"block copy", [](DeviceContext& dc, const Bitmap& sheet) { dc.BitBlt(-5, 30, 20, 12, sheet, 0, 0); }},
-        {"fill", [](DeviceContext& dc, const Bitmap&) { dc.FillRect({50, -10, 70, 5}, Rgb(1, 2, 3)); }},
-        {"horizontal line", [](DeviceContext& dc, const Bitmap&) { dc.MoveTo(90, 40); dc.LineTo(10, 40); }},
-        {"vertical line", [](DeviceContext& dc, const Bitmap&) { dc.MoveTo(7, 2); dc.LineTo(7, 77); }},
-        {"slanted line", [](DeviceContext& dc, const Bitmap&) { dc.MoveTo(95, 5); dc.LineTo(12, 61); }},
-        {"wide pen", [](DeviceContext& dc, const Bitmap&) {
+        {"fill",
+         [](DeviceContext& dc, const Bitmap&) {
+             dc.FillRect({50, -10, 70, 5}, Rgb(1, 2, 3));
+         }},
+        {"horizontal line",
+         [](DeviceContext& dc, const Bitmap&) {
+             dc.MoveTo(90, 40);
+             dc.LineTo(10, 40);
+         }},
+        {"vertical line",
+         [](DeviceContext& dc, const Bitmap&) {
+             dc.MoveTo(7, 2);
+             dc.LineTo(7, 77);
+         }},
+        {"slanted line",
+         [](DeviceContext& dc, const Bitmap&) {
+             dc.MoveTo(95, 5);
+             dc.LineTo(12, 61);
+         }},
+        {"wide pen",
+         [](DeviceContext& dc, const Bitmap&) {
              dc.SelectPen({Pen::Style::Solid, 5, Rgb(9, 9, 9)});
              dc.MoveTo(20, 70);
              dc.LineTo(60, 72);
          }},
         {"text", [](DeviceContext& dc, const Bitmap&) { dc.TextOut(30, 20, "Wq"); }},
-        {"text in a box", [](DeviceContext& dc, const Bitmap&) {
+        {"text in a box",
+         [](DeviceContext& dc, const Bitmap&) {
              dc.DrawText("Mmm mmm", {10, 10, 60, 50}, DT_CENTER | DT_WORDBREAK);
          }},
     };

@@ -43,8 +43,7 @@ Bitmap Art(std::function<bool(int, int)> red) {
     Bitmap b(side, side, paper);
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x)
-            if (red(x, y))
-                b.SetPixel(x, y, ToXrgb(Rgb(255, 0, 0)));
+            if (red(x, y)) b.SetPixel(x, y, ToXrgb(Rgb(255, 0, 0)));
     return b;
 }
 
@@ -54,12 +53,8 @@ struct FarCase {
     std::function<bool(int, int)> red; // the expected picture
 };
 
-bool None(int, int) {
-    return false;
-}
-bool All(int, int) {
-    return true;
-}
+bool None(int, int) { return false; }
+bool All(int, int) { return true; }
 
 } // namespace
 
@@ -69,16 +64,15 @@ TEST(FarCoordinates, NothingWrittenOutsideAndTheVisiblePartRight) {
     const std::array<Point, 3> hugeTriangle{{{lo, lo}, {hi, hi}, {lo, hi}}};
     const std::array<Point, 3> farTriangle{{{hi, hi}, {hi - 5, hi}, {hi, hi - 5}}};
     const std::vector<FarCase> cases{
-        {"copy from the far corner", [&](DeviceContext& dc) { dc.BitBlt(lo, lo, hi, hi, source, 0, 0); },
-         None},
-        {"copy to the far corner", [&](DeviceContext& dc) { dc.BitBlt(hi, hi, hi, hi, source, lo, lo); },
-         None},
-        {"copy of a huge block", [&](DeviceContext& dc) { dc.BitBlt(0, 0, hi, hi, source, 0, 0); },
+        {"copy from the far corner", [&](DeviceContext& dc) { dc.BitBlt(lo, lo, hi, hi, source, 0, 0); }, None},
+        {"copy to the far corner", [&](DeviceContext& dc) { dc.BitBlt(hi, hi, hi, hi, source, lo, lo); }, None},
+        {"copy of a huge block",
+         [&](DeviceContext& dc) { dc.BitBlt(0, 0, hi, hi, source, 0, 0); },
          [](int x, int y) { return x < 4 && y < 3; }},
-        {"copy from far outside the source",
-         [&](DeviceContext& dc) { dc.BitBlt(0, 0, hi, hi, source, lo, hi); }, None},
+        {"copy from far outside the source", [&](DeviceContext& dc) { dc.BitBlt(0, 0, hi, hi, source, lo, hi); }, None},
         {"copy whose source offset is huge",
-         [&](DeviceContext& dc) { dc.BitBlt(lo, lo, hi, hi, source, hi, hi); }, None},
+         [&](DeviceContext& dc) { dc.BitBlt(lo, lo, hi, hi, source, hi, hi); },
+         None},
         {"copy reaching in from far left",
          [&](DeviceContext& dc) { dc.BitBlt(lo + 3, 2, hi, 3, source, lo + 3, 0); },
          [](int x, int y) { return x < 2 && y >= 2 && y < 5; }},

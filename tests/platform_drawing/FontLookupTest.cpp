@@ -19,9 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string FileName(const std::string& path) {
-    return fs::path(path).filename().string();
-}
+std::string FileName(const std::string& path) { return fs::path(path).filename().string(); }
 
 } // namespace
 

@@ -48,8 +48,7 @@ TEST(Lines, EndPointLeftOut) {
         dc.MoveTo(c.from.x, c.from.y);
         dc.LineTo(c.to.x, c.to.y);
         Bitmap expected(8, 8, paper);
-        for (const Point& p : c.pixels)
-            expected.SetPixel(p.x, p.y, ToXrgb(red));
+        for (const Point& p : c.pixels) expected.SetPixel(p.x, p.y, ToXrgb(red));
         EXPECT_TRUE(SameBitmap(*dc.Target(), expected, c.name));
         EXPECT_EQ(dc.CurrentPosition(), c.to);
     }
@@ -64,8 +63,8 @@ TEST(Lines, OutlineOfASquareHasAllCorners) {
     dc.LineTo(4, 4);
     dc.LineTo(1, 4);
     dc.LineTo(1, 1);
-    const Bitmap expected = drawing_test::FromArt(
-        {"......", ".####.", ".#..#.", ".#..#.", ".####.", "......"}, ToXrgb(red), paper);
+    const Bitmap expected =
+        drawing_test::FromArt({"......", ".####.", ".#..#.", ".#..#.", ".####.", "......"}, ToXrgb(red), paper);
     EXPECT_TRUE(SameBitmap(*dc.Target(), expected, "square"));
 }
 

@@ -52,8 +52,7 @@ TEST(Pictures, HimetricRoundsToTheNearestHundredthOfAMillimetre) {
         EXPECT_EQ(PixelsToHimetric(c.pixels), c.himetric) << c.pixels;
     }
     // The conversion back (himetric * 96 / 2540, rounded) gives the pixels again.
-    for (std::int32_t p = 0; p < 2000; ++p)
-        ASSERT_EQ(std::lround(PixelsToHimetric(p) * 96.0 / 2540.0), p);
+    for (std::int32_t p = 0; p < 2000; ++p) ASSERT_EQ(std::lround(PixelsToHimetric(p) * 96.0 / 2540.0), p);
 }
 
 TEST(Pictures, PngDecodesToOpaqueXrgb) {

@@ -20,8 +20,7 @@ namespace drawing_test {
 platform::Bitmap Numbered(int width, int height, platform::Xrgb base);
 
 // A bitmap from rows of '#' (ink) and '.' (paper).
-platform::Bitmap FromArt(std::initializer_list<std::string_view> rows, platform::Xrgb ink,
-                         platform::Xrgb paper);
+platform::Bitmap FromArt(std::initializer_list<std::string_view> rows, platform::Xrgb ink, platform::Xrgb paper);
 
 // A name usable as a file name for the current test (and an optional case label).
 std::string CaseFile(std::string_view label = {});

@@ -56,14 +56,32 @@ std::vector<std::uint8_t> Write(Kind kind, std::vector<Xrgb>& expected) {
     png_set_write_fn(png, &bytes, Append, nullptr);
     int colorType = PNG_COLOR_TYPE_RGB, depth = 8, channels = 3;
     switch (kind) {
-    case Kind::Rgb16: depth = 16; channels = 6; break;
-    case Kind::Rgba8: colorType = PNG_COLOR_TYPE_RGB_ALPHA; channels = 4; break;
-    case Kind::Gray8: colorType = PNG_COLOR_TYPE_GRAY; channels = 1; break;
-    case Kind::PaletteWithTransparency: colorType = PNG_COLOR_TYPE_PALETTE; channels = 1; break;
+    case Kind::Rgb16:
+        depth = 16;
+        channels = 6;
+        break;
+    case Kind::Rgba8:
+        colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+        channels = 4;
+        break;
+    case Kind::Gray8:
+        colorType = PNG_COLOR_TYPE_GRAY;
+        channels = 1;
+        break;
+    case Kind::PaletteWithTransparency:
+        colorType = PNG_COLOR_TYPE_PALETTE;
+        channels = 1;
+        break;
     default: break;
     }
-    png_set_IHDR(png, info, W, H, depth, colorType,
-                 kind == Kind::Rgb8Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png,
+                 info,
+                 W,
+                 H,
+                 depth,
+                 colorType,
+                 kind == Kind::Rgb8Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> palette;
     std::vector<png_byte> alphas;
@@ -98,8 +116,8 @@ std::vector<std::uint8_t> Write(Kind kind, std::vector<Xrgb>& expected) {
             case Kind::Rgb16:
                 for (int c = 0; c < 3; ++c) {
                     const std::uint8_t v = c == 0 ? p.r : c == 1 ? p.g : p.b;
-                    o[2 * c] = v;          // the high byte is what 8 bits keep
-                    o[2 * c + 1] = 0x5A;   // the low byte is dropped
+                    o[2 * c] = v;        // the high byte is what 8 bits keep
+                    o[2 * c + 1] = 0x5A; // the low byte is dropped
                 }
                 break;
             case Kind::Rgba8:
@@ -120,9 +138,7 @@ std::vector<std::uint8_t> Write(Kind kind, std::vector<Xrgb>& expected) {
                 if (p.r == k.r && p.g == k.g && p.b == k.b) shown.a = 0;
                 break;
             }
-            default:
-                o[0] = p.r, o[1] = p.g, o[2] = p.b;
-                break;
+            default: o[0] = p.r, o[1] = p.g, o[2] = p.b; break;
             }
             expected.push_back(OverBlack(shown));
         }

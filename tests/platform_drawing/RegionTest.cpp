@@ -32,8 +32,7 @@ Bitmap Art(const std::vector<std::string_view>& rows) {
     Bitmap b(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), paper);
     for (int y = 0; y < b.Height(); ++y)
         for (int x = 0; x < b.Width(); ++x)
-            if (rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#')
-                b.SetPixel(x, y, ink);
+            if (rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#') b.SetPixel(x, y, ink);
     return b;
 }
 
@@ -42,8 +41,7 @@ Bitmap MembershipFrom(const Region& region, int width, int height) {
     Bitmap b(width, height, paper);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            if (region.Contains(x - 1, y - 1))
-                b.SetPixel(x, y, ink);
+            if (region.Contains(x - 1, y - 1)) b.SetPixel(x, y, ink);
     return b;
 }
 
@@ -67,8 +65,16 @@ TEST(Regions, PolygonMembershipUnderAlternateFill) {
         // it.
         {"self-intersecting bow tie",
          {{0, 0}, {8, 8}, {8, 0}, {0, 8}},
-         {"          ", "        # ", " #     ## ", " ##   ### ", " ### #### ", " ### #### ", " ##   ### ",
-          " #     ## ", "        # ", "          "},
+         {"          ",
+          "        # ",
+          " #     ## ",
+          " ##   ### ",
+          " ### #### ",
+          " ### #### ",
+          " ##   ### ",
+          " #     ## ",
+          "        # ",
+          "          "},
          {0, 0, 8, 8}},
         // A square traced twice around its middle: the middle is covered twice, so alternate filling leaves
         // it out.
@@ -81,8 +87,8 @@ TEST(Regions, PolygonMembershipUnderAlternateFill) {
         SCOPED_TRACE(c.name);
         const Region region = Region::Polygon(c.points);
         const Bitmap expected = Art(c.art);
-        EXPECT_TRUE(drawing_test::SameBitmap(MembershipFrom(region, expected.Width(), expected.Height()),
-                                             expected, c.name));
+        EXPECT_TRUE(
+            drawing_test::SameBitmap(MembershipFrom(region, expected.Width(), expected.Height()), expected, c.name));
         EXPECT_EQ(region.Bounds(), c.bounds);
         EXPECT_FALSE(region.IsEmpty());
         // Row by row, the runs hold exactly the member pixels, in order and apart.
@@ -96,9 +102,8 @@ TEST(Regions, PolygonMembershipUnderAlternateFill) {
                 previousRight = run.right;
             }
             for (int x = -1; x < expected.Width(); ++x) {
-                const bool inRun = std::any_of(runs.begin(), runs.end(), [x](const Region::Run& r) {
-                    return x >= r.left && x < r.right;
-                });
+                const bool inRun = std::any_of(
+                    runs.begin(), runs.end(), [x](const Region::Run& r) { return x >= r.left && x < r.right; });
                 EXPECT_EQ(inRun, region.Contains(x, y)) << x << "," << y;
             }
         }
@@ -156,14 +161,16 @@ TEST(Regions, RectanglesAndDegenerateShapes) {
     const std::array<Point, 2> two{{{0, 0}, {9, 9}}};
     const std::array<Point, 3> flat{{{0, 0}, {5, 5}, {10, 10}}};
     const std::array<Point, 3> sliver{{{0, 0}, {10, 0}, {10, 0}}};
-    for (const Region& empty :
-         {Region::Rectangle(3, 3, 3, 9), Region::Rectangle(0, 4, 9, 4), Region::Polygon(two),
-          Region::Polygon(flat), Region::Polygon(sliver), Region::Polygon({})}) {
+    for (const Region& empty : {Region::Rectangle(3, 3, 3, 9),
+                                Region::Rectangle(0, 4, 9, 4),
+                                Region::Polygon(two),
+                                Region::Polygon(flat),
+                                Region::Polygon(sliver),
+                                Region::Polygon({})}) {
         EXPECT_TRUE(empty.IsEmpty());
         EXPECT_EQ(empty.Bounds(), (Rect{}));
         for (int y = -1; y < 11; ++y)
-            for (int x = -1; x < 11; ++x)
-                EXPECT_FALSE(empty.Contains(x, y));
+            for (int x = -1; x < 11; ++x) EXPECT_FALSE(empty.Contains(x, y));
     }
 }
 

@@ -57,8 +57,7 @@ bool Between(Xrgb value, Xrgb a, Xrgb b) {
         const int v = (value >> shift) & 0xFF;
         const int lo = std::min((a >> shift) & 0xFF, (b >> shift) & 0xFF);
         const int hi = std::max((a >> shift) & 0xFF, (b >> shift) & 0xFF);
-        if (v < lo || v > hi)
-            return false;
+        if (v < lo || v > hi) return false;
     }
     return true;
 }
@@ -71,9 +70,12 @@ struct TextCase {
 
 std::vector<TextCase> TextCases() {
     return {
-        {"clock digits", "12:34", Dejavu(-48)},     {"small", "Murcielago veloz", Dejavu(-11)},
-        {"accents", "¿Ganó? ñandú", Dejavu(-20)},   {"bold", "Bien", Dejavu(-30, 700)},
-        {"italic", "Bien", Dejavu(-30, 400, true)}, {"underlined", "Bien", Dejavu(-30, 400, false, true)},
+        {"clock digits", "12:34", Dejavu(-48)},
+        {"small", "Murcielago veloz", Dejavu(-11)},
+        {"accents", "¿Ganó? ñandú", Dejavu(-20)},
+        {"bold", "Bien", Dejavu(-30, 700)},
+        {"italic", "Bien", Dejavu(-30, 400, true)},
+        {"underlined", "Bien", Dejavu(-30, 400, false, true)},
     };
 }
 
@@ -204,8 +206,7 @@ TEST(Text, WordBreakPutsWholeWordsOnCentredLines) {
     const DeviceFontPtr font = Dejavu(-18);
     DeviceContext probe = Context(1, 1, 0, font);
     const int lineHeight = probe.GetTextExtent("x").height;
-    const int width =
-        std::max(probe.GetTextExtent("Has ganado").width, probe.GetTextExtent("en 1:05").width) + 2;
+    const int width = std::max(probe.GetTextExtent("Has ganado").width, probe.GetTextExtent("en 1:05").width) + 2;
     ASSERT_GT(probe.GetTextExtent("Has ganado en").width, width);
     const Rect rect{10, 5, 10 + width, 5 + 4 * lineHeight};
 
@@ -215,16 +216,15 @@ TEST(Text, WordBreakPutsWholeWordsOnCentredLines) {
 
     DeviceContext lines = Context(width + 20, 5 * lineHeight, 0x00FFFFFF, font);
     lines.SetTextColor(Rgb(0, 0, 128));
-    lines.DrawText("Has ganado", {rect.left, rect.top, rect.right, rect.top + lineHeight},
-                   DT_CENTER | DT_SINGLELINE);
-    lines.DrawText("en 1:05", {rect.left, rect.top + lineHeight, rect.right, rect.top + 2 * lineHeight},
+    lines.DrawText("Has ganado", {rect.left, rect.top, rect.right, rect.top + lineHeight}, DT_CENTER | DT_SINGLELINE);
+    lines.DrawText("en 1:05",
+                   {rect.left, rect.top + lineHeight, rect.right, rect.top + 2 * lineHeight},
                    DT_CENTER | DT_SINGLELINE);
     EXPECT_TRUE(SameBitmap(*dc.Target(), *lines.Target(), "wrapped"));
 
     // Explicit line breaks start new lines; a word wider than the line is cut between characters.
     DeviceContext narrow = Context(100, 200, 0x00FFFFFF, font);
-    const int returned =
-        narrow.DrawText("a\nMurcielago", {0, 0, probe.GetTextExtent("Murc").width, 200}, DT_WORDBREAK);
+    const int returned = narrow.DrawText("a\nMurcielago", {0, 0, probe.GetTextExtent("Murc").width, 200}, DT_WORDBREAK);
     EXPECT_GE(returned, 3 * lineHeight);
 }
 
@@ -289,8 +289,11 @@ TEST(Text, StandardFontSizeAtResolution) {
         int dpi;
         int height;
     };
-    for (const SizeCase c : {SizeCase{36, 96, -48}, SizeCase{8.25f, 96, -11}, SizeCase{12, 120, -20},
-                             SizeCase{13, 96, -17}, SizeCase{0, 96, 0}}) {
+    for (const SizeCase c : {SizeCase{36, 96, -48},
+                             SizeCase{8.25f, 96, -11},
+                             SizeCase{12, 120, -20},
+                             SizeCase{13, 96, -17},
+                             SizeCase{0, 96, 0}}) {
         StdFont font;
         font.Name = "DejaVu Sans";
         font.Size = c.points;

@@ -64,8 +64,6 @@ inline std::vector<std::uint8_t> Riff(const std::vector<Chunk>& chunks, std::int
 }
 
 // A valid mono 8-bit sound of the given length at 1000 samples a second: one byte per millisecond.
-inline std::vector<std::uint8_t> SoundOfMs(std::size_t ms) {
-    return Riff({FmtChunk({.rate = 1000}), DataChunk(ms)});
-}
+inline std::vector<std::uint8_t> SoundOfMs(std::size_t ms) { return Riff({FmtChunk({.rate = 1000}), DataChunk(ms)}); }
 
 } // namespace testwave

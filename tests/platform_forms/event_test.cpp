@@ -52,7 +52,7 @@ TEST(Event, ChangesDuringARaise) {
     Subscription first, second, late;
     first = event.Subscribe([&] {
         log.push_back("first");
-        second.Reset(); // dropped before its turn: skipped
+        second.Reset();                                                             // dropped before its turn: skipped
         if (!late.Active()) late = event.Subscribe([&] { log.push_back("late"); }); // waits for the next raise
     });
     second = event.Subscribe([&] { log.push_back("second"); });
@@ -95,7 +95,8 @@ TEST(Event, SurfaceHandlerMayDestroyItsForm) {
         form->Unload();
         form.reset();
     });
-    Subscription other = form->surface.MouseUp.Subscribe([&](std::int16_t, std::int16_t, float, float) { ++afterwards; });
+    Subscription other =
+        form->surface.MouseUp.Subscribe([&](std::int16_t, std::int16_t, float, float) { ++afterwards; });
     form->Show();
     const platform::WindowId id = form->Window();
     host.PushEvent({platform::HostEvent::Kind::MouseDown, id, 1, 0, 20, 20});

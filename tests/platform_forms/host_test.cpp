@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <string>
 
+#include "WaveBuilder.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
 #include "platform/HeadlessHost.h"
 #include "platform/Resources.h"
-#include "WaveBuilder.h"
 
 using namespace platform;
 
@@ -28,11 +28,11 @@ TEST(HeadlessHost, ClockMovesOnlyWhenWaitingAndTickCountWraps) {
     EXPECT_EQ(host.Now(), 100u);
     EXPECT_FALSE(host.WaitEvent(200).has_value()); // the next is later than the deadline
     EXPECT_EQ(host.Now(), 200u);
-    host.SleepUntil(400);                          // input waits meanwhile
-    EXPECT_EQ(host.WaitEvent(0)->x, 1);           // a past deadline polls, in order
+    host.SleepUntil(400);               // input waits meanwhile
+    EXPECT_EQ(host.WaitEvent(0)->x, 1); // a past deadline polls, in order
     EXPECT_EQ(host.WaitEvent(0)->x, 2);
     EXPECT_EQ(host.Now(), 400u);
-    EXPECT_EQ(host.TickCount(), 0x90u); // 0xFFFFFF00 + 400, past the wrap
+    EXPECT_EQ(host.TickCount(), 0x90u);                           // 0xFFFFFF00 + 400, past the wrap
     EXPECT_THROW(host.WaitEvent(std::nullopt), std::logic_error); // nothing will ever come
 }
 
@@ -41,16 +41,16 @@ TEST(HeadlessHost, SoundsAreTimedAndCutByTheNext) {
     const auto second = testwave::SoundOfMs(1000);
     const auto quarter = testwave::SoundOfMs(250);
     const std::vector<std::uint8_t> garbage{1, 2, 3};
-    host.PlaySound(second, false);        // at 0, cut at 300
+    host.PlaySound(second, false); // at 0, cut at 300
     host.Advance(300);
-    host.PlaySound(quarter, true);        // 300 .. 550, heard to its end
+    host.PlaySound(quarter, true); // 300 .. 550, heard to its end
     EXPECT_EQ(host.Now(), 550u);
-    host.PlaySound(second, false);        // 550, cut by StopSound at 650
+    host.PlaySound(second, false); // 550, cut by StopSound at 650
     host.Advance(100);
     host.StopSound();
-    host.PlaySound(quarter, false);       // 650, ends by itself at 900
+    host.PlaySound(quarter, false); // 650, ends by itself at 900
     host.Advance(500);
-    host.PlaySound(garbage, true);        // nothing heard, no time passes
+    host.PlaySound(garbage, true); // nothing heard, no time passes
     EXPECT_EQ(host.Now(), 1150u);
     const auto& s = host.Sounds();
     ASSERT_EQ(s.size(), 5u);

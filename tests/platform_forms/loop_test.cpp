@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "WaveBuilder.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
 #include "platform/HeadlessHost.h"
 #include "platform/Timer.h"
-#include "WaveBuilder.h"
 
 using namespace platform;
 
@@ -25,7 +25,10 @@ protected:
     Application app{host};
 
     Subscription Record(Timer& timer, std::string name) {
-        return timer.Tick.Subscribe([this, &timer, name] { log.emplace_back(name, host.Now()); (void)timer; });
+        return timer.Tick.Subscribe([this, &timer, name] {
+            log.emplace_back(name, host.Now());
+            (void)timer;
+        });
     }
     static void Arm(Timer& timer, std::uint32_t interval) {
         timer.SetInterval(interval);
@@ -51,8 +54,8 @@ TEST_F(Loop, TimersFireInOrderOfTheirDeadlines) {
     Arm(a, 300);
     Arm(b, 500);
     app.RunUntil(1500, nullptr);
-    EXPECT_EQ(log, (Log{{"a", 300}, {"b", 500}, {"a", 600}, {"a", 900}, {"b", 1000}, {"a", 1200},
-                        {"a", 1500}, {"b", 1500}}));
+    EXPECT_EQ(
+        log, (Log{{"a", 300}, {"b", 500}, {"a", 600}, {"a", 900}, {"b", 1000}, {"a", 1200}, {"a", 1500}, {"b", 1500}}));
 }
 
 TEST_F(Loop, EnablingStartsAFullIntervalAndDisablingStops) {
@@ -98,8 +101,15 @@ TEST_F(Loop, AHandlerInANestedLoopIsNotReentered) {
     Arm(other, 150);
     app.RunUntil(600, nullptr);
     EXPECT_EQ(deepest, 1);
-    EXPECT_EQ(log, (Log{{"slow", 100}, {"other", 150}, {"other", 300}, {"other", 450}, {"slow-end", 450},
-                        {"slow", 500}, {"slow", 600}, {"other", 600}}));
+    EXPECT_EQ(log,
+              (Log{{"slow", 100},
+                   {"other", 150},
+                   {"other", 300},
+                   {"other", 450},
+                   {"slow-end", 450},
+                   {"slow", 500},
+                   {"slow", 600},
+                   {"other", 600}}));
 }
 
 // After a block that holds the thread, a late timer ticks once and starts its cadence afresh: no burst
@@ -242,7 +252,8 @@ TEST_F(Loop, InputDuringABlockIsHandledAfterwardsInOrder) {
         });
         auto note = [&](const char* what) {
             return [&seen, what, this](std::int16_t, std::int16_t, float x, float) {
-                seen.push_back(std::string(what) + std::to_string(static_cast<int>(x)) + "@" + std::to_string(host.Now()));
+                seen.push_back(std::string(what) + std::to_string(static_cast<int>(x)) + "@" +
+                               std::to_string(host.Now()));
             };
         };
         Subscription d = surface.MouseDown.Subscribe(note("down"));
@@ -255,8 +266,10 @@ TEST_F(Loop, InputDuringABlockIsHandledAfterwardsInOrder) {
         host.ScheduleEvent(t0 + 400, Pointer(HostEvent::Kind::MouseMove, form, 120, 10, 0));
         app.RunUntil(t0 + 1000, nullptr);
         auto at = [&](std::uint64_t ms) { return std::to_string(t0 + ms); };
-        EXPECT_EQ(seen, (std::vector<std::string>{"hold@" + at(100), "free@" + at(900), "down10@" + at(900),
-                                                  "up11@" + at(900), "move120@" + at(900)}));
+        EXPECT_EQ(
+            seen,
+            (std::vector<std::string>{
+                "hold@" + at(100), "free@" + at(900), "down10@" + at(900), "up11@" + at(900), "move120@" + at(900)}));
         form.Unload();
     }
 }

@@ -48,7 +48,9 @@ protected:
     }
     void Listen(MouseEvent& down, MouseEvent& move, MouseEvent& up, std::string who) {
         auto note = [this, who](const char* what) {
-            return [this, who, what](std::int16_t b, std::int16_t, float x, float y) { seen.push_back({who, what, b, x, y}); };
+            return [this, who, what](std::int16_t b, std::int16_t, float x, float y) {
+                seen.push_back({who, what, b, x, y});
+            };
         };
         subscriptions.push_back(down.Subscribe(note("down")));
         subscriptions.push_back(move.Subscribe(note("move")));
@@ -103,10 +105,11 @@ TEST_F(Pointer, ReleaseOutsideACapturedSurfaceStillReachesIt) {
         Send(HostEvent::Kind::MouseUp, r.x, r.y, 1);
         EXPECT_FALSE(host.Captured(form.Window()));
         Send(HostEvent::Kind::MouseMove, 10, 10, 0);
-        EXPECT_EQ(seen, (std::vector<Seen>{{"lower", "down", 1, 10, 20},
-                                           {"lower", "move", 1, r.x - 100, r.y - 100},
-                                           {"lower", "up", 1, r.x - 100, r.y - 100},
-                                           {"form", "move", 0, 10, 10}}));
+        EXPECT_EQ(seen,
+                  (std::vector<Seen>{{"lower", "down", 1, 10, 20},
+                                     {"lower", "move", 1, r.x - 100, r.y - 100},
+                                     {"lower", "up", 1, r.x - 100, r.y - 100},
+                                     {"form", "move", 0, 10, 10}}));
     }
 }
 
@@ -118,20 +121,21 @@ TEST_F(Pointer, CaptureLastsUntilEveryButtonIsUp) {
     Send(HostEvent::Kind::MouseUp, 120, 110, 2);
     EXPECT_FALSE(host.Captured(form.Window()));
     Send(HostEvent::Kind::MouseDown, 120, 110, 4);
-    EXPECT_EQ(seen, (std::vector<Seen>{{"upper", "down", 1, 10, 10},
-                                       {"upper", "down", 2, -240, -140},
-                                       {"upper", "up", 1, -240, -140},
-                                       {"upper", "up", 2, -130, -40},
-                                       {"lower", "down", 4, 20, 10}}));
+    EXPECT_EQ(seen,
+              (std::vector<Seen>{{"upper", "down", 1, 10, 10},
+                                 {"upper", "down", 2, -240, -140},
+                                 {"upper", "up", 1, -240, -140},
+                                 {"upper", "up", 2, -130, -40},
+                                 {"lower", "down", 4, 20, 10}}));
 }
 
 TEST_F(Pointer, PressOnTheFormCapturesForTheForm) {
     Send(HostEvent::Kind::MouseDown, 10, 10, 1);
     Send(HostEvent::Kind::MouseMove, 120, 110, 1); // over a surface, but the form holds the pointer
     Send(HostEvent::Kind::MouseUp, 120, 110, 1);
-    EXPECT_EQ(seen, (std::vector<Seen>{{"form", "down", 1, 10, 10},
-                                       {"form", "move", 1, 120, 110},
-                                       {"form", "up", 1, 120, 110}}));
+    EXPECT_EQ(
+        seen,
+        (std::vector<Seen>{{"form", "down", 1, 10, 10}, {"form", "move", 1, 120, 110}, {"form", "up", 1, 120, 110}}));
 }
 
 // A surface destroyed while it holds the pointer leaves nothing dangling behind.
@@ -169,23 +173,23 @@ TEST_F(Pointer, LeavingTheFormsOwnAreaIsHeardOnceWhereverThePointerGoes) {
     using K = HostEvent::Kind;
     const Step steps[] = {
         {K::MouseMove, f, 50, 50, 0, "move"},
-        {K::MouseMove, f, 120, 110, 0, "leave"},    // onto a surface
+        {K::MouseMove, f, 120, 110, 0, "leave"}, // onto a surface
         {K::MouseMove, f, 130, 110, 0, ""},
         {K::MouseMove, f, 50, 50, 0, "move"},
-        {K::MouseMove, o, 50, 50, 0, "leave"},      // into another window
+        {K::MouseMove, o, 50, 50, 0, "leave"}, // into another window
         {K::MouseMove, f, 50, 50, 0, "move"},
-        {K::MouseLeave, f, 0, 0, 0, "leave"},       // off the window, as the host reports it
+        {K::MouseLeave, f, 0, 0, 0, "leave"}, // off the window, as the host reports it
         {K::MouseLeave, f, 0, 0, 0, ""},
         {K::MouseMove, f, 50, 50, 0, "move"},
         {K::MouseMove, f, -1, 50, 0, "leave move"}, // beyond the client area
         {K::MouseMove, f, 50, 50, 0, "move"},
         {K::MouseDown, f, 50, 50, 1, "down"},
-        {K::MouseMove, f, 120, 110, 1, "move"},     // dragged: the form keeps the pointer
+        {K::MouseMove, f, 120, 110, 1, "move"}, // dragged: the form keeps the pointer
         {K::MouseLeave, f, 0, 0, 1, ""},
-        {K::MouseUp, f, 120, 110, 1, "up leave"},   // released over the surface: left after the release
+        {K::MouseUp, f, 120, 110, 1, "up leave"}, // released over the surface: left after the release
         {K::MouseMove, f, 50, 50, 0, "move"},
-        {K::MouseDown, f, 120, 110, 1, "leave"},    // a press on the surface
-        {K::MouseUp, f, 50, 50, 1, ""},             // released on the form (the surface hears it): over it again
+        {K::MouseDown, f, 120, 110, 1, "leave"}, // a press on the surface
+        {K::MouseUp, f, 50, 50, 1, ""},          // released on the form (the surface hears it): over it again
         {K::MouseMove, f, 120, 110, 0, "leave"},
     };
     int n = 0;

@@ -16,11 +16,11 @@ TEST(DesktopScale, XResourcesGiveTheFontResolutionOver96) {
         {"Xft.dpi:\t96\n", 1},
         {"Xft.dpi:\t192\n", 2},
         {"Xcursor.size:\t48\nXft.antialias:\t1\nXft.dpi:\t288\nXft.hinting:\t1\n", 3},
-        {"Xft.dpi:\t144\n", 1},        // 1.5: the integer part
+        {"Xft.dpi:\t144\n", 1}, // 1.5: the integer part
         {"Xft.dpi: 239.9 \r\n", 2},
-        {"Xft.dpi:\t72\n", 1},         // never below 1
+        {"Xft.dpi:\t72\n", 1}, // never below 1
         {"Xft.dpi:\tmucho\n", 1},
-        {"Xft.dpiX:\t192\n", 1},       // another name
+        {"Xft.dpiX:\t192\n", 1}, // another name
         {"*dpi:\t192\n", 1},
         {"Xft.dpi:\t96\nXft.dpi:\t192", 2}, // the last one, as merged
         {"  Xft.dpi : 192\n", 2},
@@ -81,7 +81,16 @@ TEST(ScaledFrame, AScreenPositionFallsOnThePixelItShows) {
         float screen;
         int scale;
         float frame;
-    } cases[] = {{0, 2, 0}, {1, 2, 0}, {2, 2, 1}, {801, 2, 400}, {-1, 2, -1}, {-2, 2, -1}, {-3, 2, -2},
-                 {8, 3, 2}, {9, 3, 3}, {299.5f, 1, 299.5f}, {7, 1, 7}};
+    } cases[] = {{0, 2, 0},
+                 {1, 2, 0},
+                 {2, 2, 1},
+                 {801, 2, 400},
+                 {-1, 2, -1},
+                 {-2, 2, -1},
+                 {-3, 2, -2},
+                 {8, 3, 2},
+                 {9, 3, 3},
+                 {299.5f, 1, 299.5f},
+                 {7, 1, 7}};
     for (const Case& c : cases) EXPECT_EQ(UnscalePosition(c.screen, c.scale), c.frame) << c.screen << " /" << c.scale;
 }

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "platform/Wave.h"
 #include "WaveBuilder.h"
+#include "platform/Wave.h"
 
 using namespace testwave;
 
@@ -14,9 +14,9 @@ namespace {
 
 std::vector<std::uint8_t> Extensible(std::uint16_t subFormat) {
     Chunk c = FmtChunk({.tag = 0xFFFE, .channels = 2, .rate = 8000, .bits = 16});
-    Put16(c.body, 22);     // cbSize
-    Put16(c.body, 16);     // valid bits
-    Put32(c.body, 3);      // channel mask
+    Put16(c.body, 22); // cbSize
+    Put16(c.body, 16); // valid bits
+    Put32(c.body, 3);  // channel mask
     Put16(c.body, subFormat);
     const std::uint8_t tail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
     c.body.insert(c.body.end(), tail, tail + 14);
@@ -48,9 +48,21 @@ std::vector<Case> Cases() {
 
     return {
         {"mono8", Riff({FmtChunk({}), DataChunk(100)}), true, 1, 11025, 8, 100},
-        {"stereo16", Riff({FmtChunk({.channels = 2, .rate = 22050, .bits = 16}), DataChunk(400)}), true, 2, 22050, 16, 100},
+        {"stereo16",
+         Riff({FmtChunk({.channels = 2, .rate = 22050, .bits = 16}), DataChunk(400)}),
+         true,
+         2,
+         22050,
+         16,
+         100},
         {"mono16", Riff({FmtChunk({.rate = 44100, .bits = 16}), DataChunk(10)}), true, 1, 44100, 16, 5},
-        {"unknown chunk of odd size skipped with its pad", Riff({FmtChunk({}), oddList, DataChunk(8)}), true, 1, 11025, 8, 8},
+        {"unknown chunk of odd size skipped with its pad",
+         Riff({FmtChunk({}), oddList, DataChunk(8)}),
+         true,
+         1,
+         11025,
+         8,
+         8},
         {"unknown chunk before the format", Riff({oddList, FmtChunk({}), DataChunk(8)}), true, 1, 11025, 8, 8},
         {"partial frame dropped", Riff({FmtChunk({.channels = 2, .bits = 16}), DataChunk(13)}), true, 2, 11025, 16, 3},
         {"last chunk without its pad byte", Riff({FmtChunk({}), dataNoPad}), true, 1, 11025, 8, 7},
@@ -60,16 +72,46 @@ std::vector<Case> Cases() {
 
         {"empty", {}, false},
         {"eleven bytes", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V'}, false},
-        {"not RIFF", [] { auto v = Riff({FmtChunk({}), DataChunk(4)}); v[0] = 'X'; return v; }(), false},
+        {"not RIFF",
+         [] {
+             auto v = Riff({FmtChunk({}), DataChunk(4)});
+             v[0] = 'X';
+             return v;
+         }(),
+         false},
         {"not WAVE", Riff({FmtChunk({}), DataChunk(4)}, 0, "AVI "), false},
         {"RIFF size past the end", Riff({FmtChunk({}), DataChunk(4)}, 1), false},
         {"RIFF size 0xFFFFFFFF", Riff({FmtChunk({}), DataChunk(4)}, 0xFFFFFFFFll - 40), false},
         {"RIFF size below the form type", Riff({}, -2), false},
         {"truncated data", truncated, false},
-        {"data size past the end", [] { Chunk d = DataChunk(4); d.sizeDelta = 2; return Riff({FmtChunk({}), d}, 2 - 2); }(), false},
-        {"chunk size 0xFFFFFFFF", [] { Chunk d = DataChunk(4); d.sizeDelta = 0xFFFFFFFFll - 4; return Riff({FmtChunk({}), d}); }(), false},
-        {"format chunk too short", [] { Chunk f = FmtChunk({}); f.body.resize(14); return Riff({f, DataChunk(4)}); }(), false},
-        {"format size past the end", [] { Chunk f = FmtChunk({}); f.sizeDelta = 100; return Riff({f}); }(), false},
+        {"data size past the end",
+         [] {
+             Chunk d = DataChunk(4);
+             d.sizeDelta = 2;
+             return Riff({FmtChunk({}), d}, 2 - 2);
+         }(),
+         false},
+        {"chunk size 0xFFFFFFFF",
+         [] {
+             Chunk d = DataChunk(4);
+             d.sizeDelta = 0xFFFFFFFFll - 4;
+             return Riff({FmtChunk({}), d});
+         }(),
+         false},
+        {"format chunk too short",
+         [] {
+             Chunk f = FmtChunk({});
+             f.body.resize(14);
+             return Riff({f, DataChunk(4)});
+         }(),
+         false},
+        {"format size past the end",
+         [] {
+             Chunk f = FmtChunk({});
+             f.sizeDelta = 100;
+             return Riff({f});
+         }(),
+         false},
         {"float samples", Riff({FmtChunk({.tag = 3, .bits = 16}), DataChunk(4)}), false},
         {"compressed", Riff({FmtChunk({.tag = 2}), DataChunk(4)}), false},
         {"zero channels", Riff({FmtChunk({.channels = 0}), DataChunk(4)}), false},

@@ -51,7 +51,8 @@ TEST_F(Fuente, HasEveryCharacterTheGameWrites) {
     ASSERT_EQ(FcPatternGetCharSet(patron_, FC_CHARSET, 0, &juego), FcResultMatch);
     for (const char32_t* texto : textos)
         for (const char32_t* c = texto; *c; ++c)
-            EXPECT_TRUE(FcCharSetHasChar(juego, static_cast<FcChar32>(*c))) << "U+" << std::hex << static_cast<unsigned>(*c);
+            EXPECT_TRUE(FcCharSetHasChar(juego, static_cast<FcChar32>(*c)))
+                << "U+" << std::hex << static_cast<unsigned>(*c);
 }
 
 TEST(Licencia, TheFontsLicenceLiesBesideIt) {

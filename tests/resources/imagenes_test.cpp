@@ -32,7 +32,8 @@ struct Imagen {
 };
 
 std::uint32_t BigEndian32(std::span<const std::uint8_t> b, std::size_t at) {
-    return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
+    return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) |
+           b[at + 3];
 }
 
 struct Cabecera {
@@ -85,9 +86,7 @@ double Luminancia(double r, double g, double b) {
     };
     return 0.2126 * lineal(r) + 0.7152 * lineal(g) + 0.0722 * lineal(b);
 }
-double Contraste(double l1, double l2) {
-    return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
-}
+double Contraste(double l1, double l2) { return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05); }
 
 struct Tamaño {
     const char* nombre;
@@ -206,7 +205,8 @@ TEST(Imagenes, EveryTileDiffersFromEveryOther) {
     for (int i = 0; i < 20; ++i)
         for (int j = i + 1; j < 20; ++j) {
             comparar(i % 10, i / 10, j % 10, j / 10, cambiados);
-            EXPECT_GE(cambiados, 15) << "tiles (" << i % 10 << "," << i / 10 << ") and (" << j % 10 << "," << j / 10 << ")";
+            EXPECT_GE(cambiados, 15) << "tiles (" << i % 10 << "," << i / 10 << ") and (" << j % 10 << "," << j / 10
+                                     << ")";
         }
     // Covered, hint/pressed and marked; open ground against covered forest.
     EXPECT_GT(comparar(0, 1, 1, 1, cambiados), 60.0);
@@ -218,8 +218,8 @@ TEST(Imagenes, EveryTileDiffersFromEveryOther) {
 struct ZonaTexto {
     const char* fondo;
     int x, y, ancho, alto;
-    double r, g, b;           // the text's colour
-    double contrasteMinimo;   // against the mean of the zone
+    double r, g, b;                                    // the text's colour
+    double contrasteMinimo;                            // against the mean of the zone
     double sombraR, sombraG, sombraB, contrasteSombra; // the light shadow, 0 when there is none
 };
 
@@ -252,10 +252,9 @@ TEST_P(Legibilidad, TextColourStandsOutFromTheZone) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Recursos, Legibilidad,
-    testing::Values(ZonaTexto{"FONDO", 704, 3, 94, 52, 0, 0, 0, 7.0, 225, 231, 184, 1.8},
-                    ZonaTexto{"FONDOSCORE", 152, 112, 257, 121, 255, 255, 255, 7.0, 0, 0, 0, 0}),
-    [](const auto& info) { return std::string(info.param.fondo); });
+INSTANTIATE_TEST_SUITE_P(Recursos, Legibilidad,
+                         testing::Values(ZonaTexto{"FONDO", 704, 3, 94, 52, 0, 0, 0, 7.0, 225, 231, 184, 1.8},
+                                         ZonaTexto{"FONDOSCORE", 152, 112, 257, 121, 255, 255, 255, 7.0, 0, 0, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.fondo); });
 
 } // namespace

@@ -24,13 +24,20 @@ struct Efecto {
 };
 
 const Efecto efectos[] = {
-    {"FX01", 11025, 8, 7.21}, {"FX02", 22050, 8, 0.05}, {"FX03", 22050, 16, 0.21},
-    {"FX04", 11025, 8, 0.14}, {"FX05", 22050, 8, 0.37}, {"FX06", 22050, 16, 0.67},
-    {"FX07", 11025, 8, 1.97}, {"FX08", 11025, 8, 1.06}, {"FX09", 22050, 8, 2.82},
+    {"FX01", 11025, 8, 7.21},
+    {"FX02", 22050, 8, 0.05},
+    {"FX03", 22050, 16, 0.21},
+    {"FX04", 11025, 8, 0.14},
+    {"FX05", 22050, 8, 0.37},
+    {"FX06", 22050, 16, 0.67},
+    {"FX07", 11025, 8, 1.97},
+    {"FX08", 11025, 8, 1.06},
+    {"FX09", 22050, 8, 2.82},
 };
 
 std::uint32_t Le32(std::span<const std::uint8_t> b, std::size_t at) {
-    return b[at] | (std::uint32_t{b[at + 1]} << 8) | (std::uint32_t{b[at + 2]} << 16) | (std::uint32_t{b[at + 3]} << 24);
+    return b[at] | (std::uint32_t{b[at + 1]} << 8) | (std::uint32_t{b[at + 2]} << 16) |
+           (std::uint32_t{b[at + 3]} << 24);
 }
 std::uint16_t Le16(std::span<const std::uint8_t> b, std::size_t at) {
     return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
@@ -44,7 +51,8 @@ struct Wave {
 
 // Walks the chunks; fails on anything truncated or inconsistent.
 std::optional<Wave> Leer(std::span<const std::uint8_t> b, std::string& error) {
-    if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF" || std::string(b.begin() + 8, b.begin() + 12) != "WAVE") {
+    if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
+        std::string(b.begin() + 8, b.begin() + 12) != "WAVE") {
         error = "no RIFF WAVE header";
         return std::nullopt;
     }
@@ -76,8 +84,10 @@ std::optional<Wave> Leer(std::span<const std::uint8_t> b, std::string& error) {
                 return std::nullopt;
             }
             for (std::size_t i = 0; i + w.alineacion <= tam; i += w.alineacion) {
-                if (w.bits == 8) w.muestras.push_back((b[p + 8 + i] - 128) / 128.0);
-                else w.muestras.push_back(static_cast<std::int16_t>(Le16(b, p + 8 + i)) / 32768.0);
+                if (w.bits == 8)
+                    w.muestras.push_back((b[p + 8 + i] - 128) / 128.0);
+                else
+                    w.muestras.push_back(static_cast<std::int16_t>(Le16(b, p + 8 + i)) / 32768.0);
             }
             data = true;
         }

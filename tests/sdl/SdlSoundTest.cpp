@@ -146,8 +146,8 @@ TEST_F(SdlSound, AConvertedEffectKeepsItsWholeLengthAndAWaitingPlayLastsAsLongAs
 }
 
 TEST_F(SdlSound, ANewSoundCutsTheOnePlayingAndIsHeardToItsEnd) {
-    auto first = Wave(22050, 16, 22050, 0.75);  // one second
-    auto second = Wave(11025, 8, 3308, -0.75);  // 0.3 s
+    auto first = Wave(22050, 16, 22050, 0.75); // one second
+    auto second = Wave(11025, 8, 3308, -0.75); // 0.3 s
     host->PlaySound(first, false);
     host->SleepUntil(host->NowMs() + 250);
     host->PlaySound(second, false);

@@ -110,7 +110,8 @@ std::string Property(const std::string& id, const std::string& name) {
 XPlace LocateDialog() {
     XPlace place;
     for (int attempt = 0; attempt < 50 && place.id.empty(); ++attempt) {
-        std::istringstream list(Output("xdotool search --all --onlyvisible --pid " + std::to_string(getpid()) + " 2>/dev/null"));
+        std::istringstream list(
+            Output("xdotool search --all --onlyvisible --pid " + std::to_string(getpid()) + " 2>/dev/null"));
         std::vector<unsigned long> ids;
         for (std::string id; list >> id;) ids.push_back(std::stoul(id));
         for (unsigned long id : ids) {
@@ -155,8 +156,7 @@ protected:
     // Handles what the server sends after mapping (exposure, focus) so that the events of a test are its own.
     void Settle() {
         std::uint64_t until = host->NowMs() + 300;
-        while (host->WaitEvent(until)) {
-        }
+        while (host->WaitEvent(until)) {}
     }
 
     // Input events until `count` events of `kind` have arrived, or five seconds passed.
@@ -194,7 +194,7 @@ TEST_F(SdlWindow, ClicksArriveWithTheirButtonsAndPositionsAndTheFrameShowsThePix
     const Click clicks[] = {{25, 25, 1, 1}, {220, 120, 2, 4}, {360, 260, 3, 2}, {0, 0, 1, 1}, {399, 299, 3, 2}};
     for (const Click& c : clicks) {
         Shell("xdotool mousemove --window " + place.id + " " + std::to_string(c.x) + " " + std::to_string(c.y) +
-            " click " + std::to_string(c.xButton));
+              " click " + std::to_string(c.xButton));
     }
     std::vector<HostEvent> events = Collect(HostEvent::Kind::MouseUp, std::size(clicks));
     std::vector<HostEvent> presses;
@@ -220,10 +220,18 @@ TEST_F(SdlWindow, ClicksArriveWithTheirButtonsAndPositionsAndTheFrameShowsThePix
         int x, y;
         Xrgb colour;
     };
-    const Probe probes[] = {{10, 10, 0xFF0000}, {39, 39, 0xFF0000}, {40, 40, 0x000000}, {9, 9, 0x000000},
-                            {200, 100, 0x00FF00}, {239, 139, 0x00FF00}, {220, 99, 0x000000},
-                            {350, 250, 0x0000FF}, {369, 269, 0x0000FF}, {370, 270, 0x000000},
-                            {0, 0, 0x000000}, {399, 299, 0x000000}};
+    const Probe probes[] = {{10, 10, 0xFF0000},
+                            {39, 39, 0xFF0000},
+                            {40, 40, 0x000000},
+                            {9, 9, 0x000000},
+                            {200, 100, 0x00FF00},
+                            {239, 139, 0x00FF00},
+                            {220, 99, 0x000000},
+                            {350, 250, 0x0000FF},
+                            {369, 269, 0x0000FF},
+                            {370, 270, 0x000000},
+                            {0, 0, 0x000000},
+                            {399, 299, 0x000000}};
     for (const Probe& p : probes) {
         EXPECT_EQ(shot.At(place.x + p.x, place.y + p.y), p.colour) << "at (" << p.x << ", " << p.y << ")";
     }
@@ -275,9 +283,12 @@ TEST_F(SdlWindow, InputThatArrivesWhileTheThreadIsHeldIsHandledAfterwardsInItsOr
         std::int16_t button;
         float x, y;
     };
-    const Expected expected[] = {{HostEvent::Kind::MouseDown, 1, 10, 15}, {HostEvent::Kind::MouseUp, 1, 10, 15},
-                                 {HostEvent::Kind::MouseDown, 2, 120, 130}, {HostEvent::Kind::MouseUp, 2, 120, 130},
-                                 {HostEvent::Kind::MouseDown, 4, 200, 50}, {HostEvent::Kind::MouseUp, 4, 200, 50}};
+    const Expected expected[] = {{HostEvent::Kind::MouseDown, 1, 10, 15},
+                                 {HostEvent::Kind::MouseUp, 1, 10, 15},
+                                 {HostEvent::Kind::MouseDown, 2, 120, 130},
+                                 {HostEvent::Kind::MouseUp, 2, 120, 130},
+                                 {HostEvent::Kind::MouseDown, 4, 200, 50},
+                                 {HostEvent::Kind::MouseUp, 4, 200, 50}};
     std::vector<HostEvent> presses;
     for (const HostEvent& e : events)
         if (e.kind == HostEvent::Kind::MouseDown || e.kind == HostEvent::Kind::MouseUp) presses.push_back(e);
@@ -527,7 +538,8 @@ TEST_F(SdlWindow, UnderAWindowManagerTheOuterSizeIsTheClientAreaAndTheFrame) {
 // for the frame of a window not yet mapped. A window made in that moment still knows its frame before it
 // is shown: a session that starts the game beside its window manager, or a machine with cold caches.
 TEST_F(SdlWindow, AWindowMadeWhileTheWindowManagerStartsKnowsItsFrameBeforeItIsShown) {
-    if (Output("command -v openbox").empty()) GTEST_SKIP() << "openbox is not installed (scripts/install-deps installs it)";
+    if (Output("command -v openbox").empty())
+        GTEST_SKIP() << "openbox is not installed (scripts/install-deps installs it)";
     if (Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos) {
         GTEST_SKIP() << "a window manager runs already";
     }
@@ -536,7 +548,8 @@ TEST_F(SdlWindow, AWindowMadeWhileTheWindowManagerStartsKnowsItsFrameBeforeItIsS
     pid_t wm = fork();
     ASSERT_GE(wm, 0);
     if (wm == 0) {
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"}) setenv(name, home.c_str(), 1);
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+            setenv(name, home.c_str(), 1);
         int quiet = open("/dev/null", O_WRONLY);
         if (quiet >= 0) dup2(quiet, 2);
         execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
@@ -678,9 +691,15 @@ TEST_F(SdlWindow, ASurfaceThatTookThePressGetsTheReleaseOutsideTheWindow) {
         float x, y;
     };
     std::vector<Seen> downs, ups, formUps;
-    auto s1 = surface.MouseDown.Subscribe([&](std::int16_t b, std::int16_t, float x, float y) { downs.push_back({b, x, y}); });
-    auto s2 = surface.MouseUp.Subscribe([&](std::int16_t b, std::int16_t, float x, float y) { ups.push_back({b, x, y}); });
-    auto s3 = form.MouseUp.Subscribe([&](std::int16_t b, std::int16_t, float x, float y) { formUps.push_back({b, x, y}); });
+    auto s1 = surface.MouseDown.Subscribe([&](std::int16_t b, std::int16_t, float x, float y) {
+        downs.push_back({b, x, y});
+    });
+    auto s2 = surface.MouseUp.Subscribe([&](std::int16_t b, std::int16_t, float x, float y) {
+        ups.push_back({b, x, y});
+    });
+    auto s3 = form.MouseUp.Subscribe([&](std::int16_t b, std::int16_t, float x, float y) {
+        formUps.push_back({b, x, y});
+    });
     form.Show();
     app.RunUntil(host->NowMs() + 300, nullptr);
     XPlace place = Locate(caption);
@@ -740,8 +759,14 @@ TEST(SdlDemo, ShowsItsTestCardMarksAClickAndEndsWhenClosed) {
         int x, y;
         Xrgb colour;
     };
-    const Probe probes[] = {{0, 0, 0xFFFFFF},   {10, 10, 0xFF0000},  {789, 10, 0x00FF00}, {10, 589, 0x0000FF},
-                            {789, 589, 0xFFFF00}, {799, 599, 0xFFFFFF}, {400, 100, 0xFF8000}, {410, 110, 0x202020}};
+    const Probe probes[] = {{0, 0, 0xFFFFFF},
+                            {10, 10, 0xFF0000},
+                            {789, 10, 0x00FF00},
+                            {10, 589, 0x0000FF},
+                            {789, 589, 0xFFFF00},
+                            {799, 599, 0xFFFFFF},
+                            {400, 100, 0xFF8000},
+                            {410, 110, 0x202020}};
     for (const Probe& p : probes) {
         EXPECT_EQ(shot.At(x + p.x, y + p.y), p.colour) << "at (" << p.x << ", " << p.y << ")";
     }

@@ -9,8 +9,8 @@
 #include "platform/DeviceContext.h"
 #include "platform/Form.h"
 #include "platform/HeadlessHost.h"
-#include "platform/Wave.h"
 #include "platform/Resources.h"
+#include "platform/Wave.h"
 #include "support/LibreriaGeneral.h"
 
 namespace {
@@ -23,9 +23,8 @@ protected:
         form = std::make_unique<platform::Form>();
         form->SetOuterSize(200, 100);
         form->Show();
-        sub = form->MouseDown.Subscribe([this](std::int16_t, std::int16_t, float, float) {
-            presses.push_back(host->Now());
-        });
+        sub = form->MouseDown.Subscribe(
+            [this](std::int16_t, std::int16_t, float, float) { presses.push_back(host->Now()); });
     }
     void SetUp() override { SetUpHost(); }
     void TearDown() override {
@@ -98,8 +97,14 @@ TEST(Himetric, ConvertsAtTheDeviceResolutionRoundingHalvesUp) {
         std::int32_t himetric;
         std::int32_t pixeles;
     };
-    const Caso casos[] = {{96, 2540, 96}, {96, 13, 0},    {96, 14, 1},   {96, 3016, 114},
-                          {96, 6033, 228}, {120, 2540, 120}, {96, 0, 0}, {96, -14, -1}};
+    const Caso casos[] = {{96, 2540, 96},
+                          {96, 13, 0},
+                          {96, 14, 1},
+                          {96, 3016, 114},
+                          {96, 6033, 228},
+                          {120, 2540, 120},
+                          {96, 0, 0},
+                          {96, -14, -1}};
     for (const auto& c : casos) {
         platform::DeviceContext dc(std::make_shared<platform::Bitmap>(1, 1), c.dpi, c.dpi);
         EXPECT_EQ(support::HimetricAPixelesX(dc, c.himetric), c.pixeles) << c.dpi << " " << c.himetric;

@@ -23,8 +23,7 @@ struct Leido {
 constexpr auto Conv = Leido::Conversion;
 constexpr auto Desb = Leido::Desbordamiento;
 
-template <class Lector>
-Leido Leer(Lector&& lector) {
+template <class Lector> Leido Leer(Lector&& lector) {
     try {
         return lector();
     } catch (const support::ErrorConversion&) {
@@ -52,26 +51,72 @@ struct Notacion {
 TEST(LeerNotacion, BothFormsOfTheNotationWithTheirSignRules) {
     const Notacion casos[] = {
         // decimal numbers, and what lies around them
-        {"0012", 12, 12},          {"  12", 12, 12},           {" 12.5 ", 12.5, 12.5},     {"\t7\t", 7, 7},
-        {" 1 2 ", 12, Conv},        {"\t3\n4", 34, Conv},        {"12\n", 12, Conv},          {"\r12", 0, Conv},
-        {"+7", 7, 7},              {"-3", -3, -3},             {"- 3", -3, Conv},           {".5", 0.5, 0.5},
-        {"5.", 5, 5},              {"1.2.3", 1.2, Conv},       {"-2.5x", -2.5, Conv},       {"12abc", 12, Conv},
-        {"", 0, Conv},             {"  ", 0, Conv},            {"abc", 0, Conv},            {"-", 0, Conv},
-        {".", 0, Conv},            {"--1", 0, Conv},           {"+-3", 0, Conv},            {"0x10", 0, Conv},
-        {"inf", 0, Conv},          {"nan", 0, Conv},
+        {"0012", 12, 12},
+        {"  12", 12, 12},
+        {" 12.5 ", 12.5, 12.5},
+        {"\t7\t", 7, 7},
+        {" 1 2 ", 12, Conv},
+        {"\t3\n4", 34, Conv},
+        {"12\n", 12, Conv},
+        {"\r12", 0, Conv},
+        {"+7", 7, 7},
+        {"-3", -3, -3},
+        {"- 3", -3, Conv},
+        {".5", 0.5, 0.5},
+        {"5.", 5, 5},
+        {"1.2.3", 1.2, Conv},
+        {"-2.5x", -2.5, Conv},
+        {"12abc", 12, Conv},
+        {"", 0, Conv},
+        {"  ", 0, Conv},
+        {"abc", 0, Conv},
+        {"-", 0, Conv},
+        {".", 0, Conv},
+        {"--1", 0, Conv},
+        {"+-3", 0, Conv},
+        {"0x10", 0, Conv},
+        {"inf", 0, Conv},
+        {"nan", 0, Conv},
         // exponents
-        {"1e3", 1000, 1000},       {"1E-2", 0.01, 0.01},       {"1D2", 100, 100},           {"1d+2", 100, 100},
-        {"0001e0002", 100, 100},   {"1e", 1, Conv},            {"1e+", 1, Conv},            {"1e-400", 0, 0},
-        {"1e-9999", 0, 0},         {"1e999", Desb, Desb},      {"-1e400", Desb, Desb},
+        {"1e3", 1000, 1000},
+        {"1E-2", 0.01, 0.01},
+        {"1D2", 100, 100},
+        {"1d+2", 100, 100},
+        {"0001e0002", 100, 100},
+        {"1e", 1, Conv},
+        {"1e+", 1, Conv},
+        {"1e-400", 0, 0},
+        {"1e-9999", 0, 0},
+        {"1e999", Desb, Desb},
+        {"-1e400", Desb, Desb},
         // "&H" and "&O": the same digits, the sign rule of each form
-        {"&H1F", 31, 31},          {"&h1f", 31, 31},           {"&O17", 15, 15},            {"&o17", 15, 15},
-        {"&H7FFF", 32767, 32767},  {"&H8000", 32768, -32768},  {"&HFFFF", 65535, -1},       {"&H0000FFFF", 65535, -1},
-        {"&O177777", 65535, -1},   {"&H10000", 65536, 65536},  {"&H7FFFFFFF", 2147483647, 2147483647},
-        {"&H80000000", 2147483648.0, -2147483648.0},           {"&HFFFFFFFF", 4294967295.0, -1},
-        {"&H100000000", Desb, Desb},                           {"&O40000000000", Desb, Desb},
-        {"&H 1F", 31, Conv},       {" &H1F ", 31, 31},         {"&H1FZ", 31, Conv},         {"&O19", 1, Conv},
-        {"&O8", 0, Conv},          {"&H", 0, Conv},            {"&HG", 0, Conv},            {"&", 0, Conv},
-        {"&X12", 0, Conv},         {"-&H10", 0, Conv},         {"&H-1", 0, Conv},           {"&H1.5", 1, Conv},
+        {"&H1F", 31, 31},
+        {"&h1f", 31, 31},
+        {"&O17", 15, 15},
+        {"&o17", 15, 15},
+        {"&H7FFF", 32767, 32767},
+        {"&H8000", 32768, -32768},
+        {"&HFFFF", 65535, -1},
+        {"&H0000FFFF", 65535, -1},
+        {"&O177777", 65535, -1},
+        {"&H10000", 65536, 65536},
+        {"&H7FFFFFFF", 2147483647, 2147483647},
+        {"&H80000000", 2147483648.0, -2147483648.0},
+        {"&HFFFFFFFF", 4294967295.0, -1},
+        {"&H100000000", Desb, Desb},
+        {"&O40000000000", Desb, Desb},
+        {"&H 1F", 31, Conv},
+        {" &H1F ", 31, 31},
+        {"&H1FZ", 31, Conv},
+        {"&O19", 1, Conv},
+        {"&O8", 0, Conv},
+        {"&H", 0, Conv},
+        {"&HG", 0, Conv},
+        {"&", 0, Conv},
+        {"&X12", 0, Conv},
+        {"-&H10", 0, Conv},
+        {"&H-1", 0, Conv},
+        {"&H1.5", 1, Conv},
     };
     for (const Notacion& c : casos) {
         SCOPED_TRACE('"' + c.texto + '"');
@@ -86,8 +131,8 @@ TEST(LeerNotacion, BothFormsOfTheNotationWithTheirSignRules) {
 }
 
 TEST(RedondearPar, HalvesGoToTheEvenNeighbour) {
-    const std::pair<double, double> casos[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-2.5, -2},
-                                               {-3.5, -4}, {4.5000001, 5}, {7.49, 7}, {0, 0}};
+    const std::pair<double, double> casos[] = {
+        {0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {4.5000001, 5}, {7.49, 7}, {0, 0}};
     for (auto [entrada, salida] : casos) {
         EXPECT_EQ(support::RedondearPar(entrada), salida) << entrada;
     }

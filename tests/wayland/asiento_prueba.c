@@ -4,9 +4,9 @@
  *   weston --modules=asiento_prueba.so, with ASCUERA_ORDENES and ASCUERA_RESPUESTAS naming the pipes.
  * Orders, one a line: "mover X Y" (global coordinates), "pulsar B" / "soltar B" (1 primary, 2 middle,
  * 3 secondary), "ventanas" (one line "x y width height title" per mapped window, topmost first, then
- * "fin": the window's own surface, decorations drawn beside it left out), "pixel X Y" (the colours of the window under the point, "RRGGBB" for each buffer pixel of its
- * square, "nada" where no window is; then "ok").
- * Every order is answered, "ok" at least, once the compositor has handled it. */
+ * "fin": the window's own surface, decorations drawn beside it left out), "pixel X Y" (the colours of the window under
+ * the point, "RRGGBB" for each buffer pixel of its square, "nada" where no window is; then "ok"). Every order is
+ * answered, "ok" at least, once the compositor has handled it. */
 #include <fcntl.h>
 #include <linux/input-event-codes.h>
 #include <stdio.h>
@@ -15,28 +15,28 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <libweston-desktop/libweston-desktop.h>
 #include <libweston/libweston.h>
 #include <libweston/zalloc.h>
-#include <libweston-desktop/libweston-desktop.h>
 #include <weston/weston.h>
 
 /* Exported by the compositor library, declared in a header it does not install. */
-void weston_seat_init(struct weston_seat *seat, struct weston_compositor *ec, const char *seat_name);
-int weston_seat_init_pointer(struct weston_seat *seat);
-void notify_motion_absolute(struct weston_seat *seat, const struct timespec *time, double x, double y);
-void notify_button(struct weston_seat *seat, const struct timespec *time, int32_t button,
+void weston_seat_init(struct weston_seat* seat, struct weston_compositor* ec, const char* seat_name);
+int weston_seat_init_pointer(struct weston_seat* seat);
+void notify_motion_absolute(struct weston_seat* seat, const struct timespec* time, double x, double y);
+void notify_button(struct weston_seat* seat, const struct timespec* time, int32_t button,
                    enum wl_pointer_button_state state);
-void notify_pointer_frame(struct weston_seat *seat);
+void notify_pointer_frame(struct weston_seat* seat);
 
 struct asiento {
-    struct weston_compositor *compositor;
+    struct weston_compositor* compositor;
     struct weston_seat seat;
     int ordenes, respuestas;
     char linea[512];
     size_t usado;
 };
 
-static void responder(struct asiento *a, const char *texto) {
+static void responder(struct asiento* a, const char* texto) {
     size_t n = strlen(texto);
     while (n > 0) {
         ssize_t w = write(a->respuestas, texto, n);
@@ -47,39 +47,46 @@ static void responder(struct asiento *a, const char *texto) {
 }
 
 /* Views by layer, topmost first: the compositor's own list of views is only rebuilt at its next repaint. */
-#define CADA_VISTA(a, view)                                                                                      \
-    struct weston_layer *capa;                                                                                   \
-    wl_list_for_each(capa, &(a)->compositor->layer_list, link) wl_list_for_each(view, &capa->view_list.link, layer_link.link)
+#define CADA_VISTA(a, view)                                                                                            \
+    struct weston_layer* capa;                                                                                         \
+    wl_list_for_each(capa, &(a)->compositor->layer_list, link)                                                         \
+        wl_list_for_each(view, &capa->view_list.link, layer_link.link)
 
-static void ventanas(struct asiento *a) {
-    struct weston_view *view;
+static void ventanas(struct asiento* a) {
+    struct weston_view* view;
     char texto[600];
     CADA_VISTA(a, view) {
-        struct weston_surface *s = view->surface;
-        struct weston_desktop_surface *ds = weston_surface_get_desktop_surface(s);
+        struct weston_surface* s = view->surface;
+        struct weston_desktop_surface* ds = weston_surface_get_desktop_surface(s);
         if (!ds || !weston_surface_is_mapped(s)) continue;
-        const char *titulo = weston_desktop_surface_get_title(ds);
-        snprintf(texto, sizeof texto, "%d %d %d %d %s\n", (int)view->geometry.x, (int)view->geometry.y, s->width,
-                 s->height, titulo ? titulo : "");
+        const char* titulo = weston_desktop_surface_get_title(ds);
+        snprintf(texto,
+                 sizeof texto,
+                 "%d %d %d %d %s\n",
+                 (int)view->geometry.x,
+                 (int)view->geometry.y,
+                 s->width,
+                 s->height,
+                 titulo ? titulo : "");
         responder(a, texto);
     }
 }
 
 /* The colour that the topmost window under a point holds there, as the client gave it: one buffer pixel
  * of each of the first square of the output's scale, so a scaled window shows whether it is crisp. */
-static void pixel(struct asiento *a, double x, double y) {
-    struct weston_view *view;
+static void pixel(struct asiento* a, double x, double y) {
+    struct weston_view* view;
     char texto[64];
     CADA_VISTA(a, view) {
-        struct weston_surface *s = view->surface;
+        struct weston_surface* s = view->surface;
         if (!weston_surface_get_desktop_surface(s) || !weston_surface_is_mapped(s)) continue;
         int sx = (int)(x - view->geometry.x), sy = (int)(y - view->geometry.y);
         if (sx < 0 || sy < 0 || sx >= s->width || sy >= s->height) continue;
         int escala = s->buffer_viewport.buffer.scale;
         uint32_t px[64] = {0};
         if (escala < 1 || escala > 8 ||
-            weston_surface_copy_content(s, px, sizeof(uint32_t) * escala * escala, sx * escala, sy * escala, escala,
-                                        escala) != 0) {
+            weston_surface_copy_content(
+                s, px, sizeof(uint32_t) * escala * escala, sx * escala, sy * escala, escala, escala) != 0) {
             goto nada;
         }
         for (int i = 0; i < escala * escala; ++i) {
@@ -96,7 +103,7 @@ nada:
 
 static int boton(int b) { return b == 1 ? BTN_LEFT : b == 2 ? BTN_MIDDLE : BTN_RIGHT; }
 
-static void orden(struct asiento *a, const char *texto) {
+static void orden(struct asiento* a, const char* texto) {
     struct timespec ahora;
     weston_compositor_get_time(&ahora);
     double x, y;
@@ -120,13 +127,13 @@ static void orden(struct asiento *a, const char *texto) {
     responder(a, "ok\n");
 }
 
-static int leer(int fd, uint32_t mask, void *data) {
+static int leer(int fd, uint32_t mask, void* data) {
     (void)mask;
-    struct asiento *a = data;
+    struct asiento* a = data;
     ssize_t n = read(fd, a->linea + a->usado, sizeof a->linea - 1 - a->usado);
     if (n <= 0) return 0;
     a->usado += (size_t)n;
-    char *fin;
+    char* fin;
     while ((fin = memchr(a->linea, '\n', a->usado))) {
         *fin = '\0';
         orden(a, a->linea);
@@ -138,12 +145,12 @@ static int leer(int fd, uint32_t mask, void *data) {
     return 0;
 }
 
-WL_EXPORT int wet_module_init(struct weston_compositor *compositor, int *argc, char *argv[]) {
+WL_EXPORT int wet_module_init(struct weston_compositor* compositor, int* argc, char* argv[]) {
     (void)argc;
     (void)argv;
-    const char *ordenes = getenv("ASCUERA_ORDENES");
-    const char *respuestas = getenv("ASCUERA_RESPUESTAS");
-    struct asiento *a = zalloc(sizeof *a);
+    const char* ordenes = getenv("ASCUERA_ORDENES");
+    const char* respuestas = getenv("ASCUERA_RESPUESTAS");
+    struct asiento* a = zalloc(sizeof *a);
     if (!a) return -1;
     a->compositor = compositor;
     weston_seat_init(&a->seat, compositor, "asiento-prueba");

@@ -47,10 +47,14 @@ std::size_t LargoUtf8(std::string_view t, std::size_t en) {
     if (c < 0x80) return 1;
     std::size_t n;
     std::uint32_t cp;
-    if (c >= 0xC2 && c <= 0xDF) n = 2, cp = c & 0x1F;
-    else if (c >= 0xE0 && c <= 0xEF) n = 3, cp = c & 0x0F;
-    else if (c >= 0xF0 && c <= 0xF4) n = 4, cp = c & 0x07;
-    else return 0;
+    if (c >= 0xC2 && c <= 0xDF)
+        n = 2, cp = c & 0x1F;
+    else if (c >= 0xE0 && c <= 0xEF)
+        n = 3, cp = c & 0x0F;
+    else if (c >= 0xF0 && c <= 0xF4)
+        n = 4, cp = c & 0x07;
+    else
+        return 0;
     if (t.size() - en < n) return 0;
     for (std::size_t i = 1; i < n; ++i) {
         if ((b(i) & 0xC0) != 0x80) return 0;
@@ -88,9 +92,9 @@ public:
             std::size_t argumentos = palabras.size() - 1;
             auto exigir = [&](std::size_t n) {
                 if (argumentos != n)
-                    throw ErrorEscenario(linea->numero, "«" + std::string(clave) + "» va seguido de " +
-                                                            std::to_string(n) + " palabras, no de " +
-                                                            std::to_string(argumentos));
+                    throw ErrorEscenario(linea->numero,
+                                         "«" + std::string(clave) + "» va seguido de " + std::to_string(n) +
+                                             " palabras, no de " + std::to_string(argumentos));
             };
             bool hayEventos = !escenario_.eventos.empty();
             if (clave == "tablero") {
@@ -107,7 +111,8 @@ public:
                                     Parcela(linea->numero, palabras[2], Filas, "fila")};
             } else if (clave == "azar") {
                 if (argumentos == 0) throw ErrorEscenario(linea->numero, "«azar» sin ningún número");
-                for (std::size_t i = 1; i < palabras.size(); ++i) escenario_.azar.push_back(Azar(linea->numero, palabras[i]));
+                for (std::size_t i = 1; i < palabras.size(); ++i)
+                    escenario_.azar.push_back(Azar(linea->numero, palabras[i]));
             } else {
                 Evento evento;
                 evento.linea = linea->numero;
@@ -163,8 +168,8 @@ private:
             for (std::size_t i = 0; i < linea->texto.size(); ++caracteres)
                 i += std::max<std::size_t>(1, LargoUtf8(linea->texto, i));
             if (caracteres != Columnas)
-                throw ErrorEscenario(linea->numero, "una fila del tablero lleva 12 caracteres, no " +
-                                                        std::to_string(caracteres));
+                throw ErrorEscenario(linea->numero,
+                                     "una fila del tablero lleva 12 caracteres, no " + std::to_string(caracteres));
             for (int col = 0; col < Columnas; ++col) {
                 std::int16_t codigo;
                 switch (linea->texto[col]) {
@@ -175,8 +180,9 @@ private:
                 default: {
                     // The whole character where it is one, the single byte otherwise.
                     const std::size_t largo = std::max<std::size_t>(1, LargoUtf8(linea->texto, col));
-                    throw ErrorEscenario(linea->numero, "carácter " + Citar(linea->texto.substr(col, largo)) +
-                                                            " en el tablero (solo . F D O)");
+                    throw ErrorEscenario(linea->numero,
+                                         "carácter " + Citar(linea->texto.substr(col, largo)) +
+                                             " en el tablero (solo . F D O)");
                 }
                 }
                 escenario_.contenido[fila][col] = codigo;
@@ -195,13 +201,15 @@ private:
         auto valor = LeerEntero(palabra);
         if (!valor) throw ErrorEscenario(linea, std::string(que) + " no entera " + Citar(palabra));
         if (*valor < 1 || *valor > maximo)
-            throw ErrorEscenario(linea, std::string(que) + " fuera de 1 a " + std::to_string(maximo) + " " + Citar(palabra));
+            throw ErrorEscenario(linea,
+                                 std::string(que) + " fuera de 1 a " + std::to_string(maximo) + " " + Citar(palabra));
         return static_cast<std::int16_t>(*valor);
     }
 
     static float Coordenada(int linea, std::string_view palabra) {
         auto valor = LeerDecimal(palabra);
-        if (!valor) throw ErrorEscenario(linea, "coordenada no válida o infinita en precisión simple " + Citar(palabra));
+        if (!valor)
+            throw ErrorEscenario(linea, "coordenada no válida o infinita en precisión simple " + Citar(palabra));
         return *valor;
     }
 
@@ -234,12 +242,14 @@ std::string TextoVisible(std::string_view texto) {
     for (std::size_t i = 0; i < texto.size();) {
         const auto c = static_cast<unsigned char>(texto[i]);
         const std::size_t n = LargoUtf8(texto, i);
-        const bool control = c < 0x20 || c == 0x7F || (n == 2 && c == 0xC2 && static_cast<unsigned char>(texto[i + 1]) < 0xA0);
+        const bool control =
+            c < 0x20 || c == 0x7F || (n == 2 && c == 0xC2 && static_cast<unsigned char>(texto[i + 1]) < 0xA0);
         if (c == '\\') {
             visible += "\\\\";
             ++i;
         } else if (n == 0 || control) {
-            for (std::size_t k = 0; k < std::max<std::size_t>(1, n); ++k) escapar(static_cast<unsigned char>(texto[i + k]));
+            for (std::size_t k = 0; k < std::max<std::size_t>(1, n); ++k)
+                escapar(static_cast<unsigned char>(texto[i + k]));
             i += std::max<std::size_t>(1, n);
         } else {
             visible.append(texto.substr(i, n));

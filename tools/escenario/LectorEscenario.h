@@ -21,9 +21,9 @@ enum class TipoEvento { Abajo, Arriba, Clic, Tic, Estado };
 struct Evento {
     TipoEvento tipo = TipoEvento::Tic;
     int linea = 0;
-    std::string eco;      // the trimmed line as written
+    std::string eco; // the trimmed line as written
     std::int16_t boton = 0;
-    float x = 0, y = 0;   // abajo, arriba
+    float x = 0, y = 0;             // abajo, arriba
     std::int16_t col = 0, fila = 0; // clic
 };
 
@@ -54,8 +54,8 @@ private:
 Escenario LeerEscenario(std::string_view texto);
 
 // The single readings, exposed for their tests. Each returns nothing when the word is not acceptable.
-std::optional<long long> LeerEntero(std::string_view palabra);   // sign and digits; saturates far out
-std::optional<float> LeerDecimal(std::string_view palabra);      // once rounded to single precision, finite
+std::optional<long long> LeerEntero(std::string_view palabra); // sign and digits; saturates far out
+std::optional<float> LeerDecimal(std::string_view palabra);    // once rounded to single precision, finite
 
 // Any bytes as one line of valid UTF-8 for a message: control characters (C0, DEL, C1), bytes that are not
 // part of valid UTF-8, and the backslash are written as \xNN (\\ for the backslash); the rest as it is.

@@ -64,20 +64,16 @@ void Jugar(const escenario::Escenario& esc, escenario::ColaAzar& azar, escenario
     ResultadoCerrado resultado;
     Minas minas({.azar = &azar, .reparto = &reparto, .resultado = &resultado, .traza = &traza});
     azar.LineaActual(esc.LineaDeArranque());
-    minas.Show();          // Form_Load arms the start-up timer
-    minas.Timer2_Timer();  // its tick: NuevaPartida and the start of play
+    minas.Show();         // Form_Load arms the start-up timer
+    minas.Timer2_Timer(); // its tick: NuevaPartida and the start of play
     Volcar();
 
     for (const escenario::Evento& evento : esc.eventos) {
         azar.LineaActual(evento.linea);
         traza.Eco(evento.eco);
         switch (evento.tipo) {
-        case escenario::TipoEvento::Abajo:
-            minas.picTabla_MouseDown(evento.boton, 0, evento.x, evento.y);
-            break;
-        case escenario::TipoEvento::Arriba:
-            minas.picTabla_MouseUp(evento.boton, 0, evento.x, evento.y);
-            break;
+        case escenario::TipoEvento::Abajo: minas.picTabla_MouseDown(evento.boton, 0, evento.x, evento.y); break;
+        case escenario::TipoEvento::Arriba: minas.picTabla_MouseUp(evento.boton, 0, evento.x, evento.y); break;
         case escenario::TipoEvento::Clic: {
             const PuntoSuperficie centro = Tablero::CentroDe({evento.col, evento.fila});
             const auto x = static_cast<float>(centro.x), y = static_cast<float>(centro.y);
@@ -88,9 +84,7 @@ void Jugar(const escenario::Escenario& esc, escenario::ColaAzar& azar, escenario
         case escenario::TipoEvento::Tic:
             if (minas.Timer1Activo()) minas.Timer1_Timer();
             break;
-        case escenario::TipoEvento::Estado:
-            traza.Estado(minas.Modelo());
-            break;
+        case escenario::TipoEvento::Estado: traza.Estado(minas.Modelo()); break;
         }
         Volcar();
     }
@@ -120,8 +114,7 @@ int main(int argc, char** argv) {
     } catch (const escenario::ErrorEscenario& e) {
         return Fallar(nombre + ", " + e.what());
     } catch (const escenario::AzarAgotado& e) {
-        return Fallar(nombre + ", línea " + std::to_string(e.linea) +
-                      ": un sorteo encuentra vacía la cola de «azar»");
+        return Fallar(nombre + ", línea " + std::to_string(e.linea) + ": un sorteo encuentra vacía la cola de «azar»");
     } catch (const std::exception& e) {
         // A fault of the game, not of the file.
         Fallar(nombre + ": " + e.what());

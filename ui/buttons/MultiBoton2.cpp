@@ -12,9 +12,7 @@
 
 MultiBoton2::MultiBoton2() = default;
 
-MultiBoton2::~MultiBoton2() {
-    *vivo_ = false;
-}
+MultiBoton2::~MultiBoton2() { *vivo_ = false; }
 
 void MultiBoton2::Inicializar(platform::Form& pFrm, std::int32_t pIzquierda, std::int32_t pArriba,
                               platform::PicturePtr PBitmap, std::string_view PConfig) {
@@ -25,8 +23,8 @@ void MultiBoton2::Inicializar(platform::Form& pFrm, std::int32_t pIzquierda, std
         [this](std::int16_t b, std::int16_t s, float x, float y) { Frm_MouseDown(b, s, x, y); });
     suscripcionMover_ = pFrm.MouseMove.Subscribe(
         [this](std::int16_t b, std::int16_t s, float x, float y) { Frm_MouseMove(b, s, x, y); });
-    suscripcionArriba_ = pFrm.MouseUp.Subscribe(
-        [this](std::int16_t b, std::int16_t s, float x, float y) { Frm_MouseUp(b, s, x, y); });
+    suscripcionArriba_ =
+        pFrm.MouseUp.Subscribe([this](std::int16_t b, std::int16_t s, float x, float y) { Frm_MouseUp(b, s, x, y); });
     suscripcionSalida_ = pFrm.MouseLeave.Subscribe([this] { Frm_MouseLeave(); });
 
     PintarCompleto = false;
@@ -227,9 +225,7 @@ void MultiBoton2::BotonActivo(std::int16_t NB, bool v) {
     PintarBoton(NB);
 }
 
-bool MultiBoton2::BotonInvisible(std::int16_t NB) const {
-    return EnRango(NB) && Boton(NB).Invisible;
-}
+bool MultiBoton2::BotonInvisible(std::int16_t NB) const { return EnRango(NB) && Boton(NB).Invisible; }
 
 void MultiBoton2::BotonInvisible(std::int16_t NB, bool v) {
     if (!EnRango(NB)) return;
@@ -261,9 +257,7 @@ void MultiBoton2::TextoEtiqueta(std::int16_t NB, std::string_view v) {
     if (!v.empty()) HayEtiquetas = true;
 }
 
-bool MultiBoton2::BotonBloqueado(std::int16_t NB) const {
-    return EnRango(NB) && Boton(NB).Bloqueado;
-}
+bool MultiBoton2::BotonBloqueado(std::int16_t NB) const { return EnRango(NB) && Boton(NB).Bloqueado; }
 
 void MultiBoton2::BotonBloqueado(std::int16_t NB, bool v) {
     if (!EnRango(NB)) return;

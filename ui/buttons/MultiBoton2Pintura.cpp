@@ -31,9 +31,7 @@ bool MultiBoton2::VentanaViva() const {
     return Frm != nullptr && (Frm != suscrito_ || suscripcionAbajo_.Active());
 }
 
-bool MultiBoton2::HayVentana() const {
-    return hWnd > 0 && VentanaViva();
-}
+bool MultiBoton2::HayVentana() const { return hWnd > 0 && VentanaViva(); }
 
 platform::DeviceContext MultiBoton2::ContextoVentana() const {
     if (VentanaViva()) return Frm->GetDC();

@@ -16,10 +16,10 @@ namespace {
 
 constexpr std::int16_t FwNormal = 400;
 constexpr std::int16_t FwBold = 700;
-constexpr float TamañoOmitido = 12;      // points, for a device font without a size
+constexpr float TamañoOmitido = 12; // points, for a device font without a size
 constexpr int PuntosPorPulgada = 72;
-constexpr int TamañoMuestra = 14;        // points
-constexpr int AnchoEsperado = 134;       // pixels of the sample in 14-point Arial
+constexpr int TamañoMuestra = 14;  // points
+constexpr int AnchoEsperado = 134; // pixels of the sample in 14-point Arial
 constexpr int Tolerancia = 10;
 constexpr std::string_view Muestra = "Murcielago veloz";
 

@@ -32,8 +32,7 @@ std::string NombreFot(const std::string& dirSistema, std::uint8_t id, std::int16
     return nombre;
 }
 
-template <class Paso>
-void Saltando(Paso&& paso) noexcept {
+template <class Paso> void Saltando(Paso&& paso) noexcept {
     try {
         paso();
     } catch (const std::exception&) {
@@ -64,7 +63,8 @@ void NormalizarPermisos(const std::string& ruta) {
     if (fs::is_directory(ruta, ec)) return;
     fs::permissions(ruta,
                     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read,
-                    fs::perm_options::replace, ec);
+                    fs::perm_options::replace,
+                    ec);
 }
 
 } // namespace
@@ -72,9 +72,10 @@ void NormalizarPermisos(const std::string& ruta) {
 GestorFuentes::GestorFuentes() { TablaFuentes.reserve(CrecimientoTabla); }
 
 void GestorFuentes::AñadirFuente(std::int16_t idF, const std::string& NbF, const std::string& FcF) {
-    if (TablaFuentes.size() == TablaFuentes.capacity()) TablaFuentes.reserve(TablaFuentes.capacity() + CrecimientoTabla);
-    const bool repetido = std::any_of(TablaFuentes.begin(), TablaFuentes.end(),
-                                      [idF](const EntradaFuente& e) { return e.Id == idF; });
+    if (TablaFuentes.size() == TablaFuentes.capacity())
+        TablaFuentes.reserve(TablaFuentes.capacity() + CrecimientoTabla);
+    const bool repetido =
+        std::any_of(TablaFuentes.begin(), TablaFuentes.end(), [idF](const EntradaFuente& e) { return e.Id == idF; });
     if (idF < 1 || idF > 255 || repetido) {
         // No window is handed to the font list: the message box is the running application's.
         platform::Application::Current().MessageBox("Se requiere un Id de fuente único entre 1 y 255");
@@ -85,8 +86,8 @@ void GestorFuentes::AñadirFuente(std::int16_t idF, const std::string& NbF, cons
 
 const EntradaFuente* GestorFuentes::Buscar(std::int16_t idF) const {
     if (TablaFuentes.empty() || idF < 1 || idF > 255) return nullptr;
-    const auto it = std::find_if(TablaFuentes.begin(), TablaFuentes.end(),
-                                 [idF](const EntradaFuente& e) { return e.Id == idF; });
+    const auto it =
+        std::find_if(TablaFuentes.begin(), TablaFuentes.end(), [idF](const EntradaFuente& e) { return e.Id == idF; });
     return it == TablaFuentes.end() ? nullptr : &*it;
 }
 
@@ -124,8 +125,7 @@ std::optional<std::string> GestorFuentes::DirSistema() const {
 
 std::string GestorFuentes::TomarDirSistema() const { return DirSistema().value_or("/"); }
 
-void GestorFuentes::ParaCadaFichero(
-    const std::function<void(std::size_t, const EntradaFuente&, std::int16_t)>& paso) {
+void GestorFuentes::ParaCadaFichero(const std::function<void(std::size_t, const EntradaFuente&, std::int16_t)>& paso) {
     for (std::size_t i = 1; i <= TablaFuentes.size(); ++i) {
         const EntradaFuente& entrada = TablaFuentes[i - 1];
         if (entrada.Ficheros.empty()) continue;

@@ -51,8 +51,9 @@ public:
     // A value that does not convert throws support::ErrorConversion, a height beyond 16 bits
     // support::ErrorDesbordamiento; the window keeps the settings made before the failing one.
     // Sizes given to Fuente and EstablecerFuenteForm are scaled by FactorTamaño unless it is 0.
-    platform::StdFont Fuente(std::int16_t idF, const Opcional& PTam = std::nullopt, const Opcional& PBold = std::nullopt,
-                             const Opcional& PItalic = std::nullopt, const Opcional& PSubrayado = std::nullopt) const;
+    platform::StdFont Fuente(std::int16_t idF, const Opcional& PTam = std::nullopt,
+                             const Opcional& PBold = std::nullopt, const Opcional& PItalic = std::nullopt,
+                             const Opcional& PSubrayado = std::nullopt) const;
     void CambiarFuenteAPI(platform::DeviceContext& DC, std::int16_t idF, const Opcional& PTam = std::nullopt,
                           const Opcional& PBold = std::nullopt, const Opcional& PItalic = std::nullopt,
                           const Opcional& PSubrayado = std::nullopt, const Opcional& PTachado = std::nullopt) const;
@@ -65,7 +66,7 @@ public:
     float FactorTamaño() const { return factorTamaño_; }
 
 protected:
-    std::int16_t NumFicheros(std::size_t entrada) const;                          // positions from 1
+    std::int16_t NumFicheros(std::size_t entrada) const;                        // positions from 1
     std::string NombreFichero(std::size_t entrada, std::int16_t fichero) const; // positions from 1
 
     // Seams of the platform that tests observe or replace.

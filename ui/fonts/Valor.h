@@ -14,8 +14,7 @@ public:
     Valor(double numero) : valor_(numero) {}
     Valor(bool verdad) : valor_(verdad) {}
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    Valor(T numero) : valor_(static_cast<double>(numero)) {}
+    requires(!std::same_as<T, bool>) Valor(T numero) : valor_(static_cast<double>(numero)) {}
     Valor(const char* texto) : valor_(std::string(texto)) {}
     Valor(std::string texto) : valor_(std::move(texto)) {}
 

@@ -49,20 +49,19 @@ struct Entorno {
 
     void Escribir(std::string_view contenido) const {
         if (::ftruncate(fd, 0) != 0) std::abort();
-        if (!contenido.empty() && ::pwrite(fd, contenido.data(), contenido.size(), 0) != static_cast<ssize_t>(contenido.size()))
+        if (!contenido.empty() &&
+            ::pwrite(fd, contenido.data(), contenido.size(), 0) != static_cast<ssize_t>(contenido.size()))
             std::abort();
     }
 };
 
 Entorno* entorno = nullptr;
 
-template <class F>
-void Permitidos(F&& f) {
+template <class F> void Permitidos(F&& f) {
     try {
         f();
     } catch (const support::ErrorDesbordamiento&) {
-    } catch (const support::ErrorFueraDeRango&) {
-    }
+    } catch (const support::ErrorFueraDeRango&) {}
 }
 
 // The pointer walks across the zone and clicks: every button, outline or rectangle, is hit-tested and repainted.
@@ -97,7 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     const std::string_view contenido = nul == std::string_view::npos ? std::string_view{} : resto.substr(nul + 1);
 
     MultiBoton2 mb;
-    mb.Inicializar(entorno->form, opciones & 15, (opciones >> 4) & 7, entorno->imagen, (opciones & 0x80) ? "0123" : "01");
+    mb.Inicializar(
+        entorno->form, opciones & 15, (opciones >> 4) & 7, entorno->imagen, (opciones & 0x80) ? "0123" : "01");
     mb.SoloUnoPulsado = (opciones & 0x10) != 0;
     mb.PintarCompleto = (opciones & 0x20) != 0;
 
@@ -116,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     // Every button number takes the same paths: the ends of the range and just outside it are enough, and
     // each state change repaints its button.
     const std::int16_t n = mb.NumBotones();
-    for (std::int16_t k = 0; k <= n + 1; k = (k == 2 && n > 4) ? static_cast<std::int16_t>(n - 1) : static_cast<std::int16_t>(k + 1)) {
+    for (std::int16_t k = 0; k <= n + 1;
+         k = (k == 2 && n > 4) ? static_cast<std::int16_t>(n - 1) : static_cast<std::int16_t>(k + 1)) {
         std::int32_t a, b, c, d;
         if (k >= 1 && k <= mb.NumBotones()) Permitidos([&] { mb.TomarZonaBoton(k, a, b, c, d); });
         Permitidos([&] { mb.EstadoBoton(k, true); });
