@@ -1,3 +1,5 @@
+// The lookup of the resources built into the executable: the generated table, searched by name and type.
+
 #include "platform/Resources.h"
 
 #include "platform/ResourceTable.h"

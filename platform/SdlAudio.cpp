@@ -1,3 +1,6 @@
+// Sound output through one SDL audio device, opened only while a sound plays and closed after a quiet
+// while, so that an idle game is not woken by the device; WAVE data is converted to the device's format.
+
 #include "platform/SdlAudio.h"
 
 #include <dlfcn.h>
