@@ -8,19 +8,9 @@
 set -u
 programa=$1
 puntero=$2
-for herramienta in xdotool xwininfo xprop /usr/bin/import /usr/bin/convert; do
-    command -v "$herramienta" >/dev/null || { echo "SKIP: $herramienta is not installed"; exit 77; }
-done
 
-trabajo=$(mktemp -d)
-apid=""
-terminar() {
-    [ -n "$apid" ] && kill "$apid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$trabajo"
-}
-trap terminar EXIT
-fallo() { echo "FALLO: $*"; [ -s "$trabajo/salida" ] && sed 's/^/  ascuera: /' "$trabajo/salida"; exit 1; }
+. "$(dirname "$0")/../arnes.sh"
+necesita xdotool xwininfo xprop /usr/bin/import /usr/bin/convert
 
 [ -n "${DISPLAY:-}" ] || fallo "no DISPLAY: run through scripts/xvfb-run-test --wm"
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||

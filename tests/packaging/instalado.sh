@@ -10,21 +10,11 @@ cmake=$1
 construccion=$2
 fuentes=$3
 id=es.ascuera.Ascuera
-for herramienta in xdotool xprop desktop-file-validate appstreamcli file cmp; do
-    command -v "$herramienta" >/dev/null || { echo "SKIP: $herramienta is not installed"; exit 77; }
-done
 
 # After a source install run with sudo the build folder's manifest is root's, and CMake could not rewrite it.
 [ -w "$construccion/install_manifest.txt" ] || rm -f "$construccion/install_manifest.txt"
-trabajo=$(mktemp -d)
-apid=""
-terminar() {
-    [ -n "$apid" ] && kill "$apid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$trabajo"
-}
-trap terminar EXIT
-fallo() { echo "FALLO: $*"; [ -s "$trabajo/salida" ] && sed 's/^/  ascuera: /' "$trabajo/salida"; exit 1; }
+. "$(dirname "$0")/../arnes.sh"
+necesita xdotool xprop desktop-file-validate appstreamcli file cmp
 
 # --- Installation -------------------------------------------------------------------------------------
 prefijo=$trabajo/prefijo

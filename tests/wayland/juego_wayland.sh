@@ -8,15 +8,7 @@ set -u
 programa=$1
 [ -n "${WAYLAND_DISPLAY:-}" ] && [ -p "${ASCUERA_ORDENES:-}" ] || { echo "FALLO: run through scripts/weston-run-test"; exit 1; }
 
-trabajo=$(mktemp -d)
-apid=""
-terminar() {
-    [ -n "$apid" ] && kill "$apid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$trabajo"
-}
-trap terminar EXIT
-fallo() { echo "FALLO: $*"; cat "$trabajo/salida" "$trabajo/errores" 2>/dev/null | sed 's/^/  ascuera: /'; exit 1; }
+. "$(dirname "$0")/../arnes.sh"
 
 exec 7<>"$ASCUERA_RESPUESTAS"
 # One order to the compositor's test seat; its answer lines, without the closing "ok" or "fin".

@@ -1,0 +1,21 @@
+# Shared by the shell tests that run the real program, sourced after `set -u`: a work folder removed at
+# exit together with the program still running (its PID in apid), a failure line followed by what the
+# program wrote (the files salida and errores of the work folder), and a skip when a tool is missing.
+trabajo=$(mktemp -d)
+apid=""
+terminar() {
+    [ -n "$apid" ] && kill "$apid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$trabajo"
+}
+trap terminar EXIT
+fallo() {
+    echo "FALLO: $*"
+    cat "$trabajo/salida" "$trabajo/errores" 2>/dev/null | sed 's/^/  ascuera: /'
+    exit 1
+}
+necesita() {
+    for herramienta in "$@"; do
+        command -v "$herramienta" >/dev/null || { echo "SKIP: $herramienta is not installed"; exit 77; }
+    done
+}
