@@ -643,7 +643,13 @@ TEST_F(SdlWindow, UnderAWindowManagerAWindowLargerThanTheScreenKeepsItsFrameOnIt
     if (Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos) {
         GTEST_SKIP() << "no window manager runs (the framed runs are xvfb-run-test --wm)";
     }
-    std::vector<int> area = Numbers(Output("xprop -root _NET_WORKAREA | sed 's/.*=//'"));
+    // The window manager names its work area a moment after it announces itself (longer on a machine that
+    // reads its theme for the first time).
+    std::vector<int> area;
+    for (int i = 0; i < 100 && area.size() < 4; ++i) {
+        area = Numbers(Output("xprop -root _NET_WORKAREA | sed 's/.*=//'"));
+        if (area.size() < 4) usleep(30 * 1000);
+    }
     ASSERT_GE(area.size(), 4u);
     WindowSpec spec;
     spec.caption = "ascuera-prueba-pantalla-" + std::to_string(getpid());
