@@ -134,10 +134,14 @@ elif [ "$modo" = arranque ]; then
     # The hint plot is safe; a click on it opens it (or shows its owl).
     sleep 1.6
     clic $(en $tx $ty $(((pc - 1) * 51 + 26)) $(((pf - 1) * 51 + 26)))
-    sleep 0.5
-    foto
-    parcelas >"$trabajo/p2"
-    despues=$(sed -n "${pista}p" "$trabajo/p2")
+    # Looked at until it opens: a slow machine or a sanitizer build takes longer than a fixed pause.
+    for _ in $(seq 20); do
+        sleep 0.25
+        foto
+        parcelas >"$trabajo/p2"
+        despues=$(sed -n "${pista}p" "$trabajo/p2")
+        [ "$despues" != "$cubierta" ] && break
+    done
     [ "$despues" != "$cubierta" ] || fallo "the clicked plot still looks covered"
     cp "$trabajo/foto.png" "${ASCUERA_FOTO:-/dev/null}" 2>/dev/null
     echo "plot ($pc, $pf) opened: $despues, covered $cubierta"
