@@ -19,3 +19,12 @@ necesita() {
         command -v "$herramienta" >/dev/null || { echo "SKIP: $herramienta is not installed"; exit 77; }
     done
 }
+# Under X11, the result window, which has no title: the shown window of the program (apid) that is
+# transient for the main one (ventana).
+dialogo() {
+    local id duena
+    duena=$(printf '0x%x' "$ventana")
+    for id in $(xdotool search --all --onlyvisible --pid "$apid" 2>/dev/null); do
+        xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -q "window id # $duena\$" && { echo "$id"; return; }
+    done
+}

@@ -64,14 +64,6 @@ vivo() { # the program has not ended (a zombie has ended)
 clic() { xdotool mousemove "$1" "$2" click 1; }
 # The screen pixel for the game's pixel (x, y) of a window at (ox, oy): the last of its square.
 en() { echo $(($1 + e * $3 + e - 1)) $(($2 + e * $4 + e - 1)); }
-# The result window, which has no title: the shown window of the program that is transient for the main one.
-dialogo() {
-    local id duena
-    duena=$(printf '0x%x' "$ventana")
-    for id in $(xdotool search --all --onlyvisible --pid "$apid" 2>/dev/null); do
-        xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -q "window id # $duena\$" && { echo "$id"; return; }
-    done
-}
 
 # The board: grid corner, last grid lines and the surface's untouched last pixel column, in place.
 tablero=""

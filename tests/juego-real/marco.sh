@@ -40,14 +40,6 @@ pixel() { /usr/bin/convert "$trabajo/foto.png" -alpha off -format "%[hex:p{$1,$2
 boton() { /usr/bin/convert "$trabajo/foto.png" -alpha off -crop "$((tx - vx))x83+$vx+$((vy + 5))" +repage -format '%#' info:; }
 vivo() { [ -e "/proc/$apid" ] && [ "$(awk '{print $3}' "/proc/$apid/stat" 2>/dev/null)" != "Z" ]; }
 ir() { xdotool mousemove "$1" "$2"; sleep 0.3; }
-# The result window, which has no title: the shown window of the program that is transient for the main one.
-dialogo() {
-    local id duena
-    duena=$(printf '0x%x' "$ventana")
-    for id in $(xdotool search --all --onlyvisible --pid "$apid" 2>/dev/null); do
-        xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -q "window id # $duena\$" && { echo "$id"; return; }
-    done
-}
 
 tablero=""
 for _ in $(seq 100); do
