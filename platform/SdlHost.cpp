@@ -165,7 +165,7 @@ public:
         Window* w = Find(id);
         if (!w) return;
         if (visible) {
-            SDL_ShowWindow(w->window);
+            if (MapX11Window(w->window)) SDL_ShowWindow(w->window);
             // Frame sizes are known only once a window manager has framed the window.
             FitToOuter(*w);
             w->icon.reset(); // a shown window is never made again

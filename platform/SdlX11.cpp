@@ -29,6 +29,8 @@ struct Xlib {
     decltype(&XFree) free = nullptr;
     decltype(&XChangeProperty) changeProperty = nullptr;
     decltype(&XFlush) flush = nullptr;
+    decltype(&XMapRaised) mapRaised = nullptr;
+    decltype(&XGetWindowAttributes) getWindowAttributes = nullptr;
     void* handle = nullptr;
     bool ok = false;
 
@@ -42,6 +44,8 @@ struct Xlib {
         free = reinterpret_cast<decltype(free)>(dlsym(handle, "XFree"));
         changeProperty = reinterpret_cast<decltype(changeProperty)>(dlsym(handle, "XChangeProperty"));
         flush = reinterpret_cast<decltype(flush)>(dlsym(handle, "XFlush"));
+        mapRaised = reinterpret_cast<decltype(mapRaised)>(dlsym(handle, "XMapRaised"));
+        getWindowAttributes = reinterpret_cast<decltype(getWindowAttributes)>(dlsym(handle, "XGetWindowAttributes"));
         ok = internAtom && getWindowProperty && sendEvent && sync && free;
     }
     ~Xlib() {
@@ -114,6 +118,26 @@ bool EstimateX11Frame(SDL_Window* window, FrameExtents& frame) {
                      static_cast<int>(values[3])};
             return true;
         }
+        timespec pause{0, 2'000'000};
+        nanosleep(&pause, nullptr);
+    }
+    return false;
+}
+
+bool MapX11Window(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    Xlib x;
+    if (!x.ok || !x.mapRaised || !x.getWindowAttributes) return true;
+    Display* d = info.info.x11.display;
+    ::Window w = info.info.x11.window;
+    // A window manager maps the window at once; one that is still starting can drop the request, and a
+    // later one is answered. Asking the attributes is a round trip, so each look sees the server's present.
+    for (int attempt = 0; attempt < 2500; ++attempt) {
+        XWindowAttributes attributes;
+        if (x.getWindowAttributes(d, w, &attributes) && attributes.map_state != IsUnmapped) return true;
+        if (attempt % 50 == 0) x.mapRaised(d, w);
         timespec pause{0, 2'000'000};
         nanosleep(&pause, nullptr);
     }
@@ -243,6 +267,7 @@ void ForgetX11Window(SDL_Window* window) {
 #else
 
 bool EstimateX11Frame(SDL_Window*, FrameExtents&) { return false; }
+bool MapX11Window(SDL_Window*) { return true; }
 void MarkX11Dialog(SDL_Window*) {}
 bool SetX11Icon(SDL_Window*, const unsigned int*, int, int) { return false; }
 int X11ConnectionOf(SDL_Window*) { return -1; }

@@ -16,6 +16,12 @@ struct FrameExtents {
 // X11 one, no window manager runs, or it gives no estimate.
 bool EstimateX11Frame(SDL_Window* window, FrameExtents& frame);
 
+// Has the window mapped, asking the window manager again while it does not answer, for up to 5 s: SDL 2.26
+// waits for ever for the map of a window it shows, and a window manager that is still starting can drop the
+// request. False when the window is still not mapped (SDL must not be asked to show it then: the window
+// manager's late answer reaches SDL as the window being shown); true where the window is not an X11 one.
+bool MapX11Window(SDL_Window* window);
+
 // Marks a window not yet mapped as a modal dialog of the window it is transient for: of the dialog type,
 // and kept out of task bars and pagers. Nothing where the window is not an X11 one.
 void MarkX11Dialog(SDL_Window* window);

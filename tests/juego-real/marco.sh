@@ -23,7 +23,7 @@ export LSAN_OPTIONS="suppressions=$(dirname "$0")/../lsan.supp:print_suppression
 "$programa" >"$trabajo/salida" 2>&1 &
 apid=$!
 
-ventana=$(timeout 10 xdotool search --sync --name '^Ascuera$' | head -1)
+ventana=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ascuera$' | head -1)
 [ -n "$ventana" ] || fallo "the main window did not appear"
 geometria() { # window -> "x y width height" of its client area
     xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}

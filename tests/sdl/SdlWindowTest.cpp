@@ -85,7 +85,7 @@ struct XPlace {
 
 XPlace Locate(const std::string& caption) {
     XPlace place;
-    std::istringstream ids(Output("xdotool search --sync --name '^" + caption + "$'"));
+    std::istringstream ids(Output("xdotool search --sync --onlyvisible --name '^" + caption + "$'"));
     ids >> place.id;
     std::string info = Output("xwininfo -id " + place.id);
     auto field = [&](const std::string& name) {

@@ -61,7 +61,7 @@ XDG_DATA_HOME="$trabajo/datos" "$programa" >"$trabajo/salida" 2>"$trabajo/errore
 apid=$!
 vivo() { [ -e "/proc/$apid" ] && [ "$(awk '{print $3}' "/proc/$apid/stat" 2>/dev/null)" != "Z" ]; }
 
-ventana=$(timeout 10 xdotool search --sync --name '^Ascuera$' | head -1)
+ventana=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ascuera$' | head -1)
 [ -n "$ventana" ] || fallo "the main window did not appear"
 read -r vx vy < <(xwininfo -id "$ventana" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
 
