@@ -13,6 +13,7 @@ set(sistema_permitido
   "^platform/Font\\.cpp$"                     # glyphs through SDL2_ttf
   "^tests/sdl/"                               # tests of the SDL host itself
   "^tests/juego-real/puntero\\.cpp$"          # the real-window tests' reader of the X server's pointer
+  "^tests/juego-real/gestor_olvidadizo\\.cpp$" # the real-window tests' window manager that drops requests
   "^tests/platform_drawing/PictureTest\\.cpp$" # writes its PNG inputs with SDL_image
   "^bench/game/(ventana_minima|medir_arranque)\\.cpp$") # the bare window and the X-side measurement
 
