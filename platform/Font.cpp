@@ -1,4 +1,5 @@
-// Device fonts: a logical description resolved to a face file and opened with SDL2_ttf at a pixel size.
+// Device fonts: a logical description resolved to a face file and opened at a pixel size, by the glyph
+// cache of our own or by SDL2_ttf.
 // Opened files are shared between device fonts of the same file, size and style. A device font looks its
 // face up again when the set of fonts has changed, so a face installed later is used at once.
 
@@ -19,6 +20,7 @@
 #include <unordered_map>
 
 #include "platform/FontRaster.h"
+#include "platform/GlyphFace.h"
 
 namespace platform {
 
@@ -28,8 +30,6 @@ constexpr int defaultEmPixels = 16;
 // Larger requests are drawn at this size: a glyph line of a bigger font would be a frightful buffer.
 constexpr int largestEmPixels = 2048;
 constexpr std::size_t cachedLinesPerFont = 64;
-
-using TtfPtr = std::shared_ptr<TTF_Font>;
 
 // A font file mapped read-only; the file may be replaced meanwhile, the mapping keeps what was opened.
 struct MappedFile {
@@ -62,33 +62,56 @@ bool TtfReady() {
     return ready;
 }
 
-std::map<std::tuple<std::string, int, int, int>, TtfPtr>& OpenFonts() {
-    static std::map<std::tuple<std::string, int, int, int>, TtfPtr> open;
+// A face file opened at one size and style: upright plain faces by the glyph cache of our own, the rest by
+// SDL2_ttf, which slants, emboldens and underlines.
+struct OpenedFont {
+    std::shared_ptr<const MappedFile> file;
+    std::unique_ptr<detail::GlyphFace> glyphs;
+    TTF_Font* ttf = nullptr;
+    ~OpenedFont() {
+        glyphs.reset();
+        if (ttf != nullptr) TTF_CloseFont(ttf);
+    }
+};
+using OpenedPtr = std::shared_ptr<OpenedFont>;
+
+std::map<std::tuple<std::string, int, int, int>, OpenedPtr>& OpenFonts() {
+    static std::map<std::tuple<std::string, int, int, int>, OpenedPtr> open;
     return open;
 }
 
-TtfPtr OpenFont(const std::string& file, int index, int emPixels, int style) {
-    if (file.empty() || !TtfReady()) return nullptr;
+OpenedPtr OpenFont(const std::string& file, int index, int emPixels, int style) {
+    if (file.empty()) return nullptr;
     auto key = std::make_tuple(file, index, emPixels, style);
     auto& open = OpenFonts();
     if (auto it = open.find(key); it != open.end()) return it->second;
     // Read from memory: opened from its file, every glyph the renderer loads costs a dozen seeks and reads.
     auto mapped = MappedFile::Open(file);
     if (!mapped) return nullptr;
-    SDL_RWops* source = SDL_RWFromConstMem(mapped->data, static_cast<int>(mapped->size));
-    if (source == nullptr) return nullptr;
-    // At 72 dots per inch a size in points is a size in pixels: the em square is emPixels tall.
-    TTF_Font* font = TTF_OpenFontIndexDPIRW(source, 1, emPixels, index, 72, 72);
-    if (font == nullptr) return nullptr;
-    TTF_SetFontStyle(font, style);
-    // Full hinting rounds every advance to a whole pixel and then adds the kerning's fraction of a pixel,
-    // which the placement floors: a kern of a third of a pixel became a whole one and words opened up.
-    // Light hinting keeps the design advances; sub-pixel placement keeps each glyph where they put it.
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT_SUBPIXEL);
-    TtfPtr shared(font, [mapped](TTF_Font* f) { TTF_CloseFont(f); });
-    open.emplace(std::move(key), shared);
-    return shared;
+    auto opened = std::make_shared<OpenedFont>();
+    opened->file = mapped;
+    if (style == TTF_STYLE_NORMAL)
+        opened->glyphs = detail::GlyphFace::Open(mapped->data, mapped->size, index, emPixels);
+    if (!opened->glyphs) {
+        if (!TtfReady()) return nullptr;
+        SDL_RWops* source = SDL_RWFromConstMem(mapped->data, static_cast<int>(mapped->size));
+        if (source == nullptr) return nullptr;
+        // At 72 dots per inch a size in points is a size in pixels: the em square is emPixels tall.
+        TTF_Font* font = TTF_OpenFontIndexDPIRW(source, 1, emPixels, index, 72, 72);
+        if (font == nullptr) return nullptr;
+        TTF_SetFontStyle(font, style);
+        // Full hinting rounds every advance to a whole pixel and then adds the kerning's fraction of a pixel,
+        // which the placement floors: a kern of a third of a pixel became a whole one and words opened up.
+        // Light hinting keeps the design advances; sub-pixel placement keeps each glyph where they put it.
+        // The glyph cache draws with the same hinting.
+        TTF_SetFontHinting(font, TTF_HINTING_LIGHT_SUBPIXEL);
+        opened->ttf = font;
+    }
+    open.emplace(std::move(key), opened);
+    return opened;
 }
+
+std::int32_t HeightOf(const OpenedFont& font) { return font.glyphs ? font.glyphs->Height() : TTF_FontHeight(font.ttf); }
 
 int EmPixelsFor(std::int32_t height, const detail::FaceMatch& face, int style) {
     if (height == 0) return defaultEmPixels;
@@ -96,9 +119,9 @@ int EmPixelsFor(std::int32_t height, const detail::FaceMatch& face, int style) {
     const int requested = static_cast<int>(std::min<std::int64_t>(magnitude, largestEmPixels));
     if (height < 0) return requested;
     // A positive height is the cell (ascent plus descent): scale the em so the face's cell fits it.
-    TtfPtr probe = OpenFont(face.file, face.index, requested, style);
+    OpenedPtr probe = OpenFont(face.file, face.index, requested, style);
     if (!probe) return requested;
-    const int cell = TTF_FontHeight(probe.get());
+    const int cell = HeightOf(*probe);
     if (cell <= 0) return requested;
     const double em = std::floor(double(requested) * requested / cell + 0.5);
     return static_cast<int>(std::clamp(em, 1.0, double(largestEmPixels)));
@@ -115,9 +138,9 @@ public:
         Refresh();
         return file_;
     }
-    TTF_Font* Ttf() const {
+    const OpenedFont* Opened() const {
         Refresh();
-        return ttf_.get();
+        return opened_.get();
     }
     int EmPixels() const {
         Refresh();
@@ -149,14 +172,14 @@ private:
         if (description_.strikeOut) style |= TTF_STYLE_STRIKETHROUGH;
         emPixels_ = EmPixelsFor(description_.height, face, style);
         file_ = face.file;
-        ttf_ = OpenFont(face.file, face.index, emPixels_, style);
+        opened_ = OpenFont(face.file, face.index, emPixels_, style);
         lines_.clear();
     }
 
     LogFont description_;
     mutable std::uint64_t epoch_ = 0;
     mutable std::string file_;
-    mutable TtfPtr ttf_;
+    mutable OpenedPtr opened_;
     mutable int emPixels_ = defaultEmPixels;
     mutable std::unordered_map<std::string, std::shared_ptr<const detail::TextMask>> lines_;
 };
@@ -185,56 +208,68 @@ const std::string& FileOf(const DeviceFont& font) { return font.File(); }
 namespace detail {
 
 std::int32_t LineHeight(const DeviceFont& font) {
-    TTF_Font* ttf = font.Ttf();
-    return ttf != nullptr ? TTF_FontHeight(ttf) : font.EmPixels();
+    const OpenedFont* opened = font.Opened();
+    return opened != nullptr ? HeightOf(*opened) : font.EmPixels();
 }
 
 Size MeasureLine(const DeviceFont& font, std::string_view text) {
     const std::int32_t height = LineHeight(font);
-    TTF_Font* ttf = font.Ttf();
+    const OpenedFont* opened = font.Opened();
     const std::string line(text.substr(0, text.find('\0')));
-    if (ttf == nullptr || line.empty()) return {0, height};
+    if (opened == nullptr || line.empty()) return {0, height};
+    if (opened->glyphs) return {opened->glyphs->Width(line), height};
     int w = 0;
     int h = 0;
-    if (TTF_SizeUTF8(ttf, line.c_str(), &w, &h) != 0) return {0, height};
+    if (TTF_SizeUTF8(opened->ttf, line.c_str(), &w, &h) != 0) return {0, height};
     return {w, height};
 }
+
+namespace {
+
+// Blended output is ARGB8888 whatever the colour: the alpha byte is the glyph coverage.
+bool RenderWithTtf(TTF_Font* ttf, const std::string& line, TextMask& mask) {
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(ttf, line.c_str(), SDL_Color{255, 255, 255, 255});
+    if (surface == nullptr) return false;
+    mask.width = surface->w;
+    mask.height = surface->h;
+    const auto width = static_cast<std::size_t>(surface->w);
+    mask.alpha.resize(width * static_cast<std::size_t>(surface->h));
+    mask.covered.resize(static_cast<std::size_t>(surface->h));
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                                 static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        std::uint8_t* out = mask.alpha.data() + static_cast<std::size_t>(y) * width;
+        std::int32_t first = surface->w;
+        std::int32_t last = 0;
+        for (int x = 0; x < surface->w; ++x) {
+            const auto a = static_cast<std::uint8_t>(row[x] >> 24);
+            out[x] = a;
+            if (a != 0) {
+                first = std::min(first, x);
+                last = x + 1;
+            }
+        }
+        mask.covered[static_cast<std::size_t>(y)] = first < last ? TextMask::Span{first, last} : TextMask::Span{};
+    }
+    SDL_UnlockSurface(surface);
+    SDL_FreeSurface(surface);
+    return true;
+}
+
+} // namespace
 
 std::shared_ptr<const TextMask> RenderLine(const DeviceFont& font, std::string_view text) {
     const std::string line(text.substr(0, text.find('\0')));
     if (auto cached = font.CachedLine(line)) return cached;
     auto mask = std::make_shared<TextMask>();
-    mask->height = LineHeight(font);
-    TTF_Font* ttf = font.Ttf();
-    SDL_Surface* surface = nullptr;
-    if (ttf != nullptr && !line.empty())
-        surface = TTF_RenderUTF8_Blended(ttf, line.c_str(), SDL_Color{255, 255, 255, 255});
-    if (surface != nullptr) {
-        // Blended output is ARGB8888 whatever the colour: the alpha byte is the glyph coverage.
-        mask->width = surface->w;
-        mask->height = surface->h;
-        const auto width = static_cast<std::size_t>(surface->w);
-        mask->alpha.resize(width * static_cast<std::size_t>(surface->h));
-        mask->covered.resize(static_cast<std::size_t>(surface->h));
-        SDL_LockSurface(surface);
-        for (int y = 0; y < surface->h; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
-                                                                     static_cast<std::ptrdiff_t>(y) * surface->pitch);
-            std::uint8_t* out = mask->alpha.data() + static_cast<std::size_t>(y) * width;
-            std::int32_t first = surface->w;
-            std::int32_t last = 0;
-            for (int x = 0; x < surface->w; ++x) {
-                const auto a = static_cast<std::uint8_t>(row[x] >> 24);
-                out[x] = a;
-                if (a != 0) {
-                    first = std::min(first, x);
-                    last = x + 1;
-                }
-            }
-            mask->covered[static_cast<std::size_t>(y)] = first < last ? TextMask::Span{first, last} : TextMask::Span{};
-        }
-        SDL_UnlockSurface(surface);
-        SDL_FreeSurface(surface);
+    const OpenedFont* opened = font.Opened();
+    bool drawn = false;
+    if (opened != nullptr && !line.empty())
+        drawn = opened->glyphs ? opened->glyphs->Render(line, *mask) : RenderWithTtf(opened->ttf, line, *mask);
+    if (!drawn) {
+        *mask = TextMask{};
+        mask->height = LineHeight(font);
     }
     font.RememberLine(line, mask);
     return mask;

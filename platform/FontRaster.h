@@ -20,8 +20,8 @@ struct TextMask {
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::vector<std::uint8_t> alpha;
-    // Per row, the columns from the first to past the last with any coverage (equal when none): drawn
-    // without a background, nothing else of the row changes a pixel.
+    // Per row, the columns from `begin` to before `end` outside which it has no coverage (equal when it has
+    // none): drawn without a background, nothing else of the row changes a pixel.
     struct Span {
         std::int32_t begin = 0;
         std::int32_t end = 0;

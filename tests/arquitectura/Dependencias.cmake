@@ -15,6 +15,7 @@ set(sistema_permitido
   "^tests/juego-real/puntero\\.cpp$"          # the real-window tests' reader of the X server's pointer
   "^tests/juego-real/gestor_olvidadizo\\.cpp$" # the real-window tests' window manager that drops requests
   "^tests/platform_drawing/PictureTest\\.cpp$" # writes its PNG inputs with SDL_image
+  "^tests/platform_drawing/GlyphCacheTest\\.cpp$" # holds the glyph cache to SDL2_ttf's own lines
   "^bench/game/(ventana_minima|medir_arranque)\\.cpp$") # the bare window and the X-side measurement
 
 set(cabecera_sistema "^(SDL[A-Za-z0-9_]*\\.h|SDL2/|X11/|wayland-|xkbcommon/)")
