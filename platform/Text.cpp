@@ -1,6 +1,7 @@
 // Text on a drawing context: one line at a point, and text laid out in a rectangle (centred, on one
 // line or word-wrapped), from the coverage masks of the device fonts.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,35 @@ struct TextPaint {
     bool opaque;
 };
 
+// The text colour laid over any pixel at a coverage, exactly as Blend does it, for a whole line: the text's
+// part of every channel is worked out once per coverage, and the three channels of a pixel are mixed at
+// once in 16-bit lanes of one word (no lane passes 65407, and up to there (t + (t >> 8) + 1) >> 8 is t / 255).
+class TextOver {
+public:
+    explicit TextOver(Xrgb text) : text_(text) {
+        const std::uint64_t lanes = Lanes(text);
+        std::uint64_t part = 0x007F007F007F;
+        for (std::uint64_t& p : part_) {
+            p = part;
+            part += lanes;
+        }
+    }
+    Xrgb operator()(Xrgb under, std::uint8_t alpha) const {
+        if (alpha == 255) return text_;
+        constexpr std::uint64_t low = 0x00FF00FF00FF;
+        std::uint64_t t = part_[alpha] + Lanes(under) * (255u - alpha);
+        t = ((t + ((t >> 8) & low) + 0x000100010001) >> 8) & low;
+        return static_cast<Xrgb>(((t >> 16) & 0xFF0000) | ((t >> 8) & 0xFF00) | (t & 0xFF));
+    }
+
+private:
+    static std::uint64_t Lanes(Xrgb c) {
+        return (std::uint64_t{c & 0xFF0000} << 16) | (std::uint64_t{c & 0xFF00} << 8) | (c & 0xFF);
+    }
+    Xrgb text_;
+    std::array<std::uint64_t, 256> part_;
+};
+
 // Lays one line's coverage mask with its top-left at (x, y), limited to `limit`.
 // Returns the box it may have touched.
 Box PaintMask(Bitmap& dest, const std::optional<Region>& clip, const detail::TextMask& mask, std::int64_t x,
@@ -49,26 +79,34 @@ Box PaintMask(Bitmap& dest, const std::optional<Region>& clip, const detail::Tex
     box.Intersect(Reachable(dest, clip));
     if (box.Empty()) return box;
     std::vector<Region::Run> runs;
+    if (paint.opaque) {
+        for (std::int64_t py = box.top; py < box.bottom; ++py) {
+            const std::uint8_t* coverage =
+                mask.alpha.empty()
+                    ? nullptr
+                    : mask.alpha.data() + static_cast<std::size_t>(py - y) * static_cast<std::size_t>(mask.width);
+            Xrgb* row = dest.Pixels().data() + Index(dest, 0, py);
+            ForEachRun(clip, py, box.left, box.right, runs, [&](std::int64_t l, std::int64_t r) {
+                for (std::int64_t px = l; px < r; ++px)
+                    row[px] = Blend(paint.background, paint.text, coverage != nullptr ? coverage[px - x] : 0);
+            });
+        }
+        return box;
+    }
+    if (mask.alpha.empty()) return box;
+    const TextOver over(paint.text);
     for (std::int64_t py = box.top; py < box.bottom; ++py) {
         const std::uint8_t* coverage =
-            mask.alpha.empty()
-                ? nullptr
-                : mask.alpha.data() + static_cast<std::size_t>(py - y) * static_cast<std::size_t>(mask.width);
-        std::int64_t left = box.left;
-        std::int64_t right = box.right;
-        if (!paint.opaque) {
-            if (coverage == nullptr) break;
-            const detail::TextMask::Span& span = mask.covered[static_cast<std::size_t>(py - y)];
-            left = std::max(left, x + span.begin);
-            right = std::min(right, x + span.end);
-            if (left >= right) continue;
-        }
+            mask.alpha.data() + static_cast<std::size_t>(py - y) * static_cast<std::size_t>(mask.width);
+        const detail::TextMask::Span& span = mask.covered[static_cast<std::size_t>(py - y)];
+        const std::int64_t left = std::max(box.left, x + span.begin);
+        const std::int64_t right = std::min(box.right, x + span.end);
+        if (left >= right) continue;
         Xrgb* row = dest.Pixels().data() + Index(dest, 0, py);
         ForEachRun(clip, py, left, right, runs, [&](std::int64_t l, std::int64_t r) {
             for (std::int64_t px = l; px < r; ++px) {
-                const std::uint8_t a = coverage != nullptr ? coverage[px - x] : 0;
-                if (a == 0 && !paint.opaque) continue;
-                row[px] = Blend(paint.opaque ? paint.background : row[px], paint.text, a);
+                const std::uint8_t a = coverage[px - x];
+                if (a != 0) row[px] = over(row[px], a);
             }
         });
     }

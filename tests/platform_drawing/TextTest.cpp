@@ -81,7 +81,7 @@ std::vector<TextCase> TextCases() {
 
 } // namespace
 
-TEST(Text, TransparentTextLeavesEveryBackgroundPixelUntouched) {
+TEST(Text, TransparentTextBlendsItsCoverageAndLeavesEveryBackgroundPixelUntouched) {
     constexpr int width = 260;
     constexpr int height = 80;
     const COLORREF textColor = Rgb(200, 30, 60);
@@ -114,8 +114,15 @@ TEST(Text, TransparentTextLeavesEveryBackgroundPixelUntouched) {
                     ++solid;
                     EXPECT_EQ(drawn, ToXrgb(textColor)) << "fully covered pixel " << x << "," << y;
                 }
-                if (!Between(drawn, background.Pixel(x, y), ToXrgb(textColor)))
-                    ADD_FAILURE() << "pixel " << x << "," << y << " is no blend of background and text";
+                // Each channel the coverage's share of the text over the rest of the background, rounded.
+                const Xrgb under = background.Pixel(x, y);
+                const Xrgb over = ToXrgb(textColor);
+                const unsigned a = coverage & 0xFF;
+                Xrgb mixed = 0;
+                for (int shift : {0, 8, 16})
+                    mixed |= (((over >> shift & 0xFF) * a + (under >> shift & 0xFF) * (255 - a) + 127) / 255) << shift;
+                if (drawn != mixed)
+                    ADD_FAILURE() << "pixel " << x << "," << y << " is " << drawn << ", not the blend " << mixed;
             }
         }
         // Glyphs placed between pixels cover few pixels fully at small sizes.
