@@ -268,8 +268,27 @@ public:
             }
         }
         if (lock) SDL_UnlockSurface(surface);
-        if (scale > 1) {
-            for (SDL_Rect& r : rects_) r = {r.x * scale, r.y * scale, r.w * scale, r.h * scale};
+        std::int64_t area = 0;
+        for (SDL_Rect& r : rects_) {
+            if (scale > 1) r = {r.x * scale, r.y * scale, r.w * scale, r.h * scale};
+            area += std::int64_t{r.w} * r.h;
+        }
+        // A small change (a tick's clock is some 5,000 pixels) goes in the request itself and nothing waits;
+        // a large one through SDL's shared memory, which is then waited for.
+        constexpr std::int64_t sentInRequest = 256 * 256;
+        if (fresh || (w->x11 && !w->x11->Serves(w->window, surface))) {
+            w->x11.reset();
+            w->x11Checked = false;
+        }
+        if (area <= sentInRequest) {
+            if (!w->x11Checked) {
+                w->x11 = X11Presenter::For(w->window, surface);
+                w->x11Checked = true;
+            }
+            if (w->x11) {
+                w->x11->Present(rects_.data(), static_cast<int>(rects_.size()));
+                return;
+            }
         }
         SDL_UpdateWindowSurfaceRects(w->window, rects_.data(), static_cast<int>(rects_.size()));
     }
@@ -403,8 +422,10 @@ private:
         SDL_Surface* surface = nullptr; // the surface presented to last
         bool surfaceLost = true;
         std::unique_ptr<WaylandSurface> wayland;
-        std::optional<Bitmap> composed;   // Wayland: what the window shows, in the program's pixels
-        bool composedWhileHidden = false; // Wayland: a surface takes a buffer only once it is a window
+        std::optional<Bitmap> composed;    // Wayland: what the window shows, in the program's pixels
+        bool composedWhileHidden = false;  // Wayland: a surface takes a buffer only once it is a window
+        std::unique_ptr<X11Presenter> x11; // X11: small changes, sent without waiting
+        bool x11Checked = false;           // whether the surface was looked at for one
     };
 
     static Size DesktopSize() {

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <dlfcn.h>
 #include <time.h>
 
@@ -264,6 +265,99 @@ void ForgetX11Window(SDL_Window* window) {
     if (::Window w = X11WindowOf(window)) forgotten.push_back(w);
 }
 
+// Looked up once for the presenter's life: it ends with its window, before SDL quits.
+struct X11Presenter::Calls {
+    void* handle = nullptr;
+    decltype(&XPutImage) putImage = nullptr;
+    decltype(&XFlush) flush = nullptr;
+    decltype(&XFreeGC) freeGC = nullptr;
+    Display* display = nullptr;
+    ::Window window = 0;
+    GC gc = nullptr;
+    XImage* image = nullptr; // over the surface's pixels, which stay SDL's
+    ~Calls() {
+        if (image) {
+            image->data = nullptr;
+            XDestroyImage(image);
+        }
+        if (gc) freeGC(display, gc);
+        if (handle) dlclose(handle);
+    }
+};
+
+std::unique_ptr<X11Presenter> X11Presenter::For(SDL_Window* window, SDL_Surface* surface) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !surface || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    auto x = std::make_unique<Calls>();
+    x->handle = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!x->handle) return nullptr;
+    auto getAttributes = reinterpret_cast<decltype(&XGetWindowAttributes)>(dlsym(x->handle, "XGetWindowAttributes"));
+    auto createImage = reinterpret_cast<decltype(&XCreateImage)>(dlsym(x->handle, "XCreateImage"));
+    auto createGC = reinterpret_cast<decltype(&XCreateGC)>(dlsym(x->handle, "XCreateGC"));
+    x->putImage = reinterpret_cast<decltype(x->putImage)>(dlsym(x->handle, "XPutImage"));
+    x->flush = reinterpret_cast<decltype(x->flush)>(dlsym(x->handle, "XFlush"));
+    x->freeGC = reinterpret_cast<decltype(x->freeGC)>(dlsym(x->handle, "XFreeGC"));
+    if (!getAttributes || !createImage || !createGC || !x->putImage || !x->flush || !x->freeGC) return nullptr;
+    x->display = info.info.x11.display;
+    x->window = info.info.x11.window;
+    XWindowAttributes attributes{};
+    if (!getAttributes(x->display, x->window, &attributes) || !attributes.visual) return nullptr;
+    // The server reads the pixels as they lie only where its byte order is the host's, and where the surface
+    // has the window's own layout.
+    const SDL_PixelFormat& format = *surface->format;
+    const int hostOrder = SDL_BYTEORDER == SDL_LIL_ENDIAN ? LSBFirst : MSBFirst;
+    if (ImageByteOrder(x->display) != hostOrder || attributes.visual->red_mask != format.Rmask ||
+        attributes.visual->green_mask != format.Gmask || attributes.visual->blue_mask != format.Bmask)
+        return nullptr;
+    x->image = createImage(x->display,
+                           attributes.visual,
+                           static_cast<unsigned>(attributes.depth),
+                           ZPixmap,
+                           0,
+                           static_cast<char*>(surface->pixels),
+                           static_cast<unsigned>(surface->w),
+                           static_cast<unsigned>(surface->h),
+                           32,
+                           surface->pitch);
+    if (!x->image || x->image->bits_per_pixel != format.BitsPerPixel) return nullptr;
+    x->gc = createGC(x->display, x->window, 0, nullptr);
+    if (!x->gc) return nullptr;
+    std::unique_ptr<X11Presenter> presenter(new X11Presenter);
+    presenter->window_ = window;
+    presenter->surface_ = surface;
+    presenter->pixels_ = surface->pixels;
+    presenter->width_ = surface->w;
+    presenter->height_ = surface->h;
+    presenter->pitch_ = surface->pitch;
+    presenter->x_ = std::move(x);
+    return presenter;
+}
+
+X11Presenter::~X11Presenter() = default;
+
+bool X11Presenter::Serves(const SDL_Window* window, const SDL_Surface* surface) const {
+    return window == window_ && surface == surface_ && surface->pixels == pixels_ && surface->w == width_ &&
+           surface->h == height_ && surface->pitch == pitch_;
+}
+
+void X11Presenter::Present(const SDL_Rect* rects, int count) {
+    for (int i = 0; i < count; ++i) {
+        const SDL_Rect& r = rects[i];
+        x_->putImage(x_->display,
+                     x_->window,
+                     x_->gc,
+                     x_->image,
+                     r.x,
+                     r.y,
+                     r.x,
+                     r.y,
+                     static_cast<unsigned>(r.w),
+                     static_cast<unsigned>(r.h));
+    }
+    x_->flush(x_->display);
+}
+
 #else
 
 bool EstimateX11Frame(SDL_Window*, FrameExtents&) { return false; }
@@ -274,6 +368,11 @@ int X11ConnectionOf(SDL_Window*) { return -1; }
 X11ErrorGuard::X11ErrorGuard() {}
 X11ErrorGuard::~X11ErrorGuard() {}
 void ForgetX11Window(SDL_Window*) {}
+struct X11Presenter::Calls {};
+std::unique_ptr<X11Presenter> X11Presenter::For(SDL_Window*, SDL_Surface*) { return nullptr; }
+X11Presenter::~X11Presenter() = default;
+bool X11Presenter::Serves(const SDL_Window*, const SDL_Surface*) const { return false; }
+void X11Presenter::Present(const SDL_Rect*, int) {}
 
 #endif
 

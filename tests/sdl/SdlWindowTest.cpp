@@ -17,6 +17,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -27,6 +28,7 @@
 #include "platform/Application.h"
 #include "platform/Bitmap.h"
 #include "platform/Form.h"
+#include "platform/Frame.h"
 #include "platform/SdlHost.h"
 #include "tests/sdl/XCierre.h"
 
@@ -235,6 +237,44 @@ TEST_F(SdlWindow, ClicksArriveWithTheirButtonsAndPositionsAndTheFrameShowsThePix
     for (const Probe& p : probes) {
         EXPECT_EQ(shot.At(place.x + p.x, place.y + p.y), p.colour) << "at (" << p.x << ", " << p.y << ")";
     }
+}
+
+TEST_F(SdlWindow, EveryChangePresentedShowsWhereItWasMade) {
+    std::string caption = "ascuera-prueba-partes-" + std::to_string(getpid());
+    Bitmap frame(400, 300, 0x000000);
+    WindowId id = Open(caption, 400, 300, frame);
+    XPlace place = Locate(caption);
+    ASSERT_FALSE(place.id.empty());
+
+    // Small changes travel otherwise than large ones (the second here): small, large, then small over both,
+    // at the corners too. Every pixel of a change differs from its neighbours, so a misplaced copy shows.
+    const Rect changes[] = {{10, 10, 84, 72},
+                            {20, 30, 380, 290},
+                            {0, 0, 1, 1},
+                            {399, 299, 400, 300},
+                            {60, 50, 110, 100},
+                            {300, 0, 400, 40}};
+    Xrgb tint = 0x102030;
+    for (const Rect& r : changes) {
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                frame.SetPixel(x, y, (tint + static_cast<Xrgb>(x * 0x000301 + y * 0x020500)) & 0xFFFFFF);
+        tint += 0x251A0F;
+        host->Present(id, Frame{&frame, {}}, std::span<const Rect>(&r, 1));
+    }
+    Settle();
+
+    Screenshot shot = TakeScreenshot();
+    ASSERT_GT(shot.width, 0) << "no screenshot";
+    int wrong = 0;
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 0; x < 400; ++x) {
+            if (shot.At(place.x + x, place.y + y) != frame.Pixel(x, y) && ++wrong <= 5)
+                ADD_FAILURE() << "at (" << x << ", " << y << ") " << std::hex << shot.At(place.x + x, place.y + y)
+                              << " instead of " << frame.Pixel(x, y);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(SdlWindow, AReleaseOutsideTheWindowReachesTheWindowThatHoldsThePointer) {
