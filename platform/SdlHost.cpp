@@ -640,7 +640,10 @@ private:
                 left = timeoutMs - static_cast<int>(spent);
             }
             pollfd connection{xConnection_, POLLIN, 0};
-            ::poll(&connection, 1, left);
+            // Nothing came and the time is up: what SDL or Xlib may still hold is read by the next wait, first.
+            if (::poll(&connection, 1, left) == 0 && timeoutMs >= 0 &&
+                NowMs() - start >= static_cast<std::uint64_t>(timeoutMs))
+                return 0;
         }
     }
 
