@@ -28,21 +28,37 @@ int ValorCifra(char c) {
     return 99;
 }
 
-// The text as the form reads it: the lenient form drops what it ignores wherever it stands, the strict one
-// only the blanks around the number.
-std::string Preparado(std::string_view texto, FormaNumero forma) {
-    if (forma == FormaNumero::Estricta) {
-        while (!texto.empty() && Blanco(texto.front())) texto.remove_prefix(1);
-        while (!texto.empty() && Blanco(texto.back())) texto.remove_suffix(1);
-        return std::string(texto);
+// The characters of the text as the form reads them, read in place: the lenient form passes over what it
+// ignores wherever it stands, the strict one only over the blanks around the number. A field's number is read
+// without copying the rest of its line, which may be long. Past the end it shows '\0', which nothing reads as
+// part of a number.
+class Lector {
+public:
+    Lector(std::string_view texto, FormaNumero forma) : permisiva_(forma == FormaNumero::Permisiva) {
+        if (!permisiva_) {
+            while (!texto.empty() && Blanco(texto.front())) texto.remove_prefix(1);
+            while (!texto.empty() && Blanco(texto.back())) texto.remove_suffix(1);
+        }
+        texto_ = texto;
+        Saltar();
     }
-    std::string s;
-    s.reserve(texto.size());
-    for (char c : texto) {
-        if (!Ignorado(c)) s.push_back(c);
+    bool Fin() const { return i_ >= texto_.size(); }
+    char Actual() const { return Fin() ? '\0' : texto_[i_]; }
+    void Avanzar() {
+        ++i_;
+        Saltar();
     }
-    return s;
-}
+
+private:
+    void Saltar() {
+        if (permisiva_)
+            while (i_ < texto_.size() && Ignorado(texto_[i_])) ++i_;
+    }
+
+    std::string_view texto_;
+    std::size_t i_ = 0;
+    bool permisiva_;
+};
 
 double Entero(std::uint64_t valor, SignoEntero signo) {
     if (signo == SignoEntero::Magnitud) return static_cast<double>(valor);
@@ -53,63 +69,69 @@ double Entero(std::uint64_t valor, SignoEntero signo) {
 } // namespace
 
 double LeerNotacion(std::string_view texto, FormaNumero forma, SignoEntero signo) {
-    const std::string s = Preparado(texto, forma);
     const bool estricta = forma == FormaNumero::Estricta;
     // What is not a number: 0 for the lenient form, an error for the strict one.
     auto ninguno = [estricta]() -> double {
         if (estricta) throw ErrorConversion();
         return 0;
     };
-    std::size_t i = 0;
+    Lector c(texto, forma);
 
-    if (!s.empty() && s[0] == '&') {
-        const char prefijo = s.size() >= 2 ? s[1] : '\0';
+    if (c.Actual() == '&') {
+        c.Avanzar();
+        const char prefijo = c.Actual();
         const int base = prefijo == 'H' || prefijo == 'h' ? 16 : prefijo == 'O' || prefijo == 'o' ? 8 : 0;
         if (base == 0) return ninguno();
         std::uint64_t valor = 0;
         bool cifras = false;
-        for (i = 2; i < s.size() && ValorCifra(s[i]) < base; ++i) {
-            valor = valor * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(ValorCifra(s[i]));
+        for (c.Avanzar(); ValorCifra(c.Actual()) < base; c.Avanzar()) {
+            valor = valor * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(ValorCifra(c.Actual()));
             if (valor > 0xFFFFFFFFull) throw ErrorDesbordamiento();
             cifras = true;
         }
-        if (!cifras || (estricta && i != s.size())) return ninguno();
+        if (!cifras || (estricta && !c.Fin())) return ninguno();
         return Entero(valor, signo);
     }
 
     std::string numero;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) numero.push_back(s[i++]);
+    auto tomar = [&numero](Lector& l) {
+        numero.push_back(l.Actual());
+        l.Avanzar();
+    };
+    if (c.Actual() == '+' || c.Actual() == '-') tomar(c);
     bool cifras = false;
-    while (i < s.size() && Digito(s[i])) {
-        numero.push_back(s[i++]);
+    while (Digito(c.Actual())) {
+        tomar(c);
         cifras = true;
     }
-    if (i < s.size() && s[i] == '.') {
-        numero.push_back(s[i++]);
-        while (i < s.size() && Digito(s[i])) {
-            numero.push_back(s[i++]);
+    if (c.Actual() == '.') {
+        tomar(c);
+        while (Digito(c.Actual())) {
+            tomar(c);
             cifras = true;
         }
     }
     if (!cifras) return ninguno();
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
-        std::size_t j = i + 1;
-        std::string exponente = "e";
-        if (j < s.size() && (s[j] == '+' || s[j] == '-')) exponente.push_back(s[j++]);
+    if (const char e = c.Actual(); e == 'e' || e == 'E' || e == 'd' || e == 'D') {
+        Lector j = c;
+        j.Avanzar();
+        const std::size_t mantisa = numero.size();
+        numero.push_back('e');
+        if (j.Actual() == '+' || j.Actual() == '-') tomar(j);
         bool cifrasExponente = false;
-        while (j < s.size() && Digito(s[j])) {
-            exponente.push_back(s[j++]);
+        while (Digito(j.Actual())) {
+            tomar(j);
             cifrasExponente = true;
         }
         // Without digits the exponent is no part of the number: the lenient form stops before it.
         if (cifrasExponente) {
-            numero += exponente;
-            i = j;
-        } else if (estricta) {
-            throw ErrorConversion();
+            c = j;
+        } else {
+            if (estricta) throw ErrorConversion();
+            numero.resize(mantisa);
         }
     }
-    if (estricta && i != s.size()) throw ErrorConversion();
+    if (estricta && !c.Fin()) throw ErrorConversion();
 
     // from_chars reads the same whatever the locale, takes no leading '+', and meets no "inf" or
     // hexadecimal float because only digits, sign, point and exponent reach it.

@@ -77,6 +77,11 @@ TEST(LeerNotacion, BothFormsOfTheNotationWithTheirSignRules) {
         {"0x10", 0, Conv},
         {"inf", 0, Conv},
         {"nan", 0, Conv},
+        // what the lenient form passes over inside the number, even in its prefix and its exponent
+        {"& h 1\tf", 31, Conv},
+        {"1 e\t3", 1000, Conv},
+        {"2E -1x", 0.2, Conv},
+        {"1e\n-2 5", 1e-25, Conv},
         // exponents
         {"1e3", 1000, 1000},
         {"1E-2", 0.01, 0.01},
