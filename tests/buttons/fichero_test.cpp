@@ -54,6 +54,8 @@ std::vector<CasoFichero> Casos() {
         {"blancos", "\r\n    \r\n  5 , 6 ,7,8  \r\n\r\n", {kPrevio, {5, 6, 2, 2}}},
         // Trimming removes spaces only: a tab line is no blank line and reads as four zeros.
         {"tabulador", "\t\r\n", {kPrevio, {0, 0, 0, 0}}},
+        // A NUL byte is a character of its line like any other: the number before it is read, the line goes on.
+        {"nul", std::string("1,2,3,4\0,9\r5,6,7,8", 18), {kPrevio, {1, 2, 2, 2}, {5, 6, 2, 2}}},
         {"apostrofos", "'\r\n' comentario\r\n  '  \r\n", {kPrevio, {0, 0, 0, 0}}},
         {"sin_numeros", "texto\r\n", {kPrevio, {0, 0, 0, 0}}},
         {"corta", "10,20\r\n", {kPrevio, {10, 20, 10, 0}}},

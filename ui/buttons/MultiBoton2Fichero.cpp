@@ -3,7 +3,6 @@
 #include "ui/buttons/MultiBoton2.h"
 
 #include <array>
-#include <filesystem>
 #include <fstream>
 
 #include "support/Errores.h"
@@ -14,17 +13,8 @@ namespace {
 // Lines end at a carriage return, optionally followed by a line feed; a line feed on its own stays in the
 // line (the numeric reading skips it).
 bool LeerLinea(std::istream& entrada, std::string& linea) {
-    linea.clear();
-    std::istream::int_type c = entrada.get();
-    if (c == std::istream::traits_type::eof()) return false;
-    while (c != std::istream::traits_type::eof()) {
-        if (c == '\r') {
-            if (entrada.peek() == '\n') entrada.get();
-            break;
-        }
-        linea.push_back(static_cast<char>(c));
-        c = entrada.get();
-    }
+    if (!std::getline(entrada, linea, '\r')) return false;
+    if (!entrada.eof() && entrada.peek() == '\n') entrada.get();
     return true;
 }
 
@@ -38,8 +28,6 @@ std::string_view QuitarEspacios(std::string_view s) {
 } // namespace
 
 void MultiBoton2::LeerBotonesFichero(const std::string& FicheroDatos, bool PSensible, bool PDobleEstado) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(FicheroDatos, ec)) throw support::ErrorFichero();
     // A definition file is a few short lines: a small buffer of the call's own instead of the stream's 8 KiB.
     char bufer[512];
     std::ifstream entrada;
@@ -62,5 +50,6 @@ void MultiBoton2::LeerBotonesFichero(const std::string& FicheroDatos, bool PSens
         }
         AñadirBoton(campos[0], campos[1], campos[2], campos[3], PSensible, PDobleEstado, {}, {});
     }
+    // A folder opens like a file, but its first read fails: that too is reported here.
     if (entrada.bad()) throw support::ErrorFichero();
 }
