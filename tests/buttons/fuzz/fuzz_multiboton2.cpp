@@ -1,7 +1,8 @@
 // Fuzz target of the button set's two text inputs: the definition file and a button's polygon outline.
-// Input layout: one byte of options, the outline up to the first NUL byte, then the file's content (no NUL, no
-// file). Only the overflow and out-of-range errors that these inputs may rightly cause are allowed to escape a
-// call. The host, the form and the picture are made once; each input gets a button set of its own.
+// Input layout: one byte of options, the outline up to the first NUL byte, then the file's content, of which
+// the first 32 lines are read (no NUL, no file). Only the overflow and out-of-range errors that these inputs
+// may rightly cause are allowed to escape a call. The host, the form and the picture are made once; each
+// input gets a button set of its own.
 
 #include <cstdint>
 #include <cstdio>
@@ -30,12 +31,14 @@ struct Entorno {
     platform::PicturePtr imagen;
     int fd = -1;
     std::string fichero;
+    std::size_t tamano = 0; // of the file's content now
 
     Entorno() {
         form.SetOuterSize(120, 80); // small: painting costs by the pixel, its paths are the same at any size
         form.Load();
-        platform::Bitmap caras(80, 25);
-        for (std::int32_t y = 0; y < 25; ++y) {
+        // Faces of 12 rows: painting copies row by row, and the walk below is spaced to cross them.
+        platform::Bitmap caras(80, 12);
+        for (std::int32_t y = 0; y < 12; ++y) {
             for (std::int32_t x = 0; x < 80; ++x) caras.SetPixel(x, y, static_cast<platform::Xrgb>(x * 977 + y));
         }
         imagen = platform::PictureFromBitmap(std::move(caras));
@@ -47,15 +50,35 @@ struct Entorno {
     }
     ~Entorno() { ::close(fd); }
 
-    void Escribir(std::string_view contenido) const {
-        if (::ftruncate(fd, 0) != 0) std::abort();
+    // Written over the last input and cut only when shorter: emptying the file first would free its page and
+    // make the kernel clear a new one for every input.
+    void Escribir(std::string_view contenido) {
         if (!contenido.empty() &&
             ::pwrite(fd, contenido.data(), contenido.size(), 0) != static_cast<ssize_t>(contenido.size()))
             std::abort();
+        if (contenido.size() < tamano && ::ftruncate(fd, static_cast<off_t>(contenido.size())) != 0) std::abort();
+        tamano = contenido.size();
     }
 };
 
 Entorno* entorno = nullptr;
+
+// Every line of the file is a button, and every button is hit-tested and painted again at each step of the
+// walk: a file of 250 lines costs some ten times one of a few, and what only such a count reaches, the overflow
+// of the 256th button, the reader's unit test holds. The file keeps its first lines, ended as the reader ends
+// them (a carriage return and an optional line feed).
+constexpr std::size_t lineasLeidas = 32;
+
+std::string_view PrimerasLineas(std::string_view texto) {
+    std::size_t fin = 0;
+    for (std::size_t i = 0; i < lineasLeidas; ++i) {
+        const auto cr = texto.find('\r', fin);
+        if (cr == std::string_view::npos) return texto;
+        fin = cr + 1;
+        if (fin < texto.size() && texto[fin] == '\n') ++fin;
+    }
+    return texto.substr(0, fin);
+}
 
 template <class F> void Permitidos(F&& f) {
     try {
@@ -68,7 +91,7 @@ template <class F> void Permitidos(F&& f) {
 void Recorrer(MultiBoton2& mb, std::uint8_t opciones) {
     for (std::int32_t i = 0; i < 5; ++i) {
         const float x = static_cast<float>(i * 27 + (opciones & 7));
-        const float y = static_cast<float>(i * 15 + (opciones >> 5));
+        const float y = static_cast<float>(i * 6 + (opciones >> 5));
         Permitidos([&] { mb.Frm_MouseMove(0, 0, x, y); });
         // The second stop is clicked twice: a two-state button or an option goes on, then is clicked while on.
         for (std::int32_t clic = 0; clic < (i == 1 ? 2 : i == 3 ? 1 : 0); ++clic) {
@@ -79,6 +102,11 @@ void Recorrer(MultiBoton2& mb, std::uint8_t opciones) {
 }
 
 } // namespace
+
+// An error report still names the bad access and the block it hit; only the stacks of where that block was
+// allocated and freed are left out, which every allocation would otherwise pay to record. A malloc_context_size
+// in ASAN_OPTIONS (30 to replay a crash with those stacks) overrides this one.
+extern "C" const char* __asan_default_options() { return "malloc_context_size=0"; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Labels are never drawn here, so no font is looked up; the font folder is kept away from the user's anyway.
@@ -107,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     });
     // Without a NUL byte the input is an outline alone, and there is no file to read.
     if (nul != std::string_view::npos) {
-        entorno->Escribir(contenido);
+        entorno->Escribir(PrimerasLineas(contenido));
         Permitidos([&] { mb.LeerBotonesFichero(entorno->fichero, (opciones & 4) != 0, (opciones & 8) != 0); });
     }
     Recorrer(mb, opciones); // repaints the buttons it enters and leaves
