@@ -21,7 +21,8 @@ namespace platform {
 
 namespace {
 
-// Looked up for each use: SDL unloads the library when it quits, and a later SDL may load it elsewhere.
+// Looked up for each use, or held by what ends before SDL quits: SDL unloads the library when it quits, and a
+// later SDL may load it elsewhere.
 struct Xlib {
     decltype(&XInternAtom) internAtom = nullptr;
     decltype(&XGetWindowProperty) getWindowProperty = nullptr;
@@ -32,6 +33,10 @@ struct Xlib {
     decltype(&XFlush) flush = nullptr;
     decltype(&XMapRaised) mapRaised = nullptr;
     decltype(&XGetWindowAttributes) getWindowAttributes = nullptr;
+    decltype(&XCreateImage) createImage = nullptr;
+    decltype(&XCreateGC) createGC = nullptr;
+    decltype(&XFreeGC) freeGC = nullptr;
+    decltype(&XPutImage) putImage = nullptr;
     void* handle = nullptr;
     bool ok = false;
 
@@ -47,6 +52,10 @@ struct Xlib {
         flush = reinterpret_cast<decltype(flush)>(dlsym(handle, "XFlush"));
         mapRaised = reinterpret_cast<decltype(mapRaised)>(dlsym(handle, "XMapRaised"));
         getWindowAttributes = reinterpret_cast<decltype(getWindowAttributes)>(dlsym(handle, "XGetWindowAttributes"));
+        createImage = reinterpret_cast<decltype(createImage)>(dlsym(handle, "XCreateImage"));
+        createGC = reinterpret_cast<decltype(createGC)>(dlsym(handle, "XCreateGC"));
+        freeGC = reinterpret_cast<decltype(freeGC)>(dlsym(handle, "XFreeGC"));
+        putImage = reinterpret_cast<decltype(putImage)>(dlsym(handle, "XPutImage"));
         ok = internAtom && getWindowProperty && sendEvent && sync && free;
     }
     ~Xlib() {
@@ -265,12 +274,9 @@ void ForgetX11Window(SDL_Window* window) {
     if (::Window w = X11WindowOf(window)) forgotten.push_back(w);
 }
 
-// Looked up once for the presenter's life: it ends with its window, before SDL quits.
+// Held for the presenter's life: it ends with its window, before SDL quits.
 struct X11Presenter::Calls {
-    void* handle = nullptr;
-    decltype(&XPutImage) putImage = nullptr;
-    decltype(&XFlush) flush = nullptr;
-    decltype(&XFreeGC) freeGC = nullptr;
+    Xlib x;
     Display* display = nullptr;
     ::Window window = 0;
     GC gc = nullptr;
@@ -280,8 +286,7 @@ struct X11Presenter::Calls {
             image->data = nullptr;
             XDestroyImage(image);
         }
-        if (gc) freeGC(display, gc);
-        if (handle) dlclose(handle);
+        if (gc) x.freeGC(display, gc);
     }
 };
 
@@ -290,19 +295,14 @@ std::unique_ptr<X11Presenter> X11Presenter::For(SDL_Window* window, SDL_Surface*
     SDL_VERSION(&info.version);
     if (!window || !surface || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
     auto x = std::make_unique<Calls>();
-    x->handle = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-    if (!x->handle) return nullptr;
-    auto getAttributes = reinterpret_cast<decltype(&XGetWindowAttributes)>(dlsym(x->handle, "XGetWindowAttributes"));
-    auto createImage = reinterpret_cast<decltype(&XCreateImage)>(dlsym(x->handle, "XCreateImage"));
-    auto createGC = reinterpret_cast<decltype(&XCreateGC)>(dlsym(x->handle, "XCreateGC"));
-    x->putImage = reinterpret_cast<decltype(x->putImage)>(dlsym(x->handle, "XPutImage"));
-    x->flush = reinterpret_cast<decltype(x->flush)>(dlsym(x->handle, "XFlush"));
-    x->freeGC = reinterpret_cast<decltype(x->freeGC)>(dlsym(x->handle, "XFreeGC"));
-    if (!getAttributes || !createImage || !createGC || !x->putImage || !x->flush || !x->freeGC) return nullptr;
+    const Xlib& lib = x->x;
+    if (!lib.handle || !lib.getWindowAttributes || !lib.createImage || !lib.createGC || !lib.putImage || !lib.flush ||
+        !lib.freeGC)
+        return nullptr;
     x->display = info.info.x11.display;
     x->window = info.info.x11.window;
     XWindowAttributes attributes{};
-    if (!getAttributes(x->display, x->window, &attributes) || !attributes.visual) return nullptr;
+    if (!lib.getWindowAttributes(x->display, x->window, &attributes) || !attributes.visual) return nullptr;
     // The server reads the pixels as they lie only where its byte order is the host's, and where the surface
     // has the window's own layout.
     const SDL_PixelFormat& format = *surface->format;
@@ -310,18 +310,18 @@ std::unique_ptr<X11Presenter> X11Presenter::For(SDL_Window* window, SDL_Surface*
     if (ImageByteOrder(x->display) != hostOrder || attributes.visual->red_mask != format.Rmask ||
         attributes.visual->green_mask != format.Gmask || attributes.visual->blue_mask != format.Bmask)
         return nullptr;
-    x->image = createImage(x->display,
-                           attributes.visual,
-                           static_cast<unsigned>(attributes.depth),
-                           ZPixmap,
-                           0,
-                           static_cast<char*>(surface->pixels),
-                           static_cast<unsigned>(surface->w),
-                           static_cast<unsigned>(surface->h),
-                           32,
-                           surface->pitch);
+    x->image = lib.createImage(x->display,
+                               attributes.visual,
+                               static_cast<unsigned>(attributes.depth),
+                               ZPixmap,
+                               0,
+                               static_cast<char*>(surface->pixels),
+                               static_cast<unsigned>(surface->w),
+                               static_cast<unsigned>(surface->h),
+                               32,
+                               surface->pitch);
     if (!x->image || x->image->bits_per_pixel != format.BitsPerPixel) return nullptr;
-    x->gc = createGC(x->display, x->window, 0, nullptr);
+    x->gc = lib.createGC(x->display, x->window, 0, nullptr);
     if (!x->gc) return nullptr;
     std::unique_ptr<X11Presenter> presenter(new X11Presenter);
     presenter->window_ = window;
@@ -344,18 +344,18 @@ bool X11Presenter::Serves(const SDL_Window* window, const SDL_Surface* surface) 
 void X11Presenter::Present(const SDL_Rect* rects, int count) {
     for (int i = 0; i < count; ++i) {
         const SDL_Rect& r = rects[i];
-        x_->putImage(x_->display,
-                     x_->window,
-                     x_->gc,
-                     x_->image,
-                     r.x,
-                     r.y,
-                     r.x,
-                     r.y,
-                     static_cast<unsigned>(r.w),
-                     static_cast<unsigned>(r.h));
+        x_->x.putImage(x_->display,
+                       x_->window,
+                       x_->gc,
+                       x_->image,
+                       r.x,
+                       r.y,
+                       r.x,
+                       r.y,
+                       static_cast<unsigned>(r.w),
+                       static_cast<unsigned>(r.h));
     }
-    x_->flush(x_->display);
+    x_->x.flush(x_->display);
 }
 
 #else
