@@ -146,6 +146,14 @@ void Application::Dispatch(const HostEvent& event) {
         form->Invalidate();
         return;
     case HostEvent::Kind::MouseLeave: pointer_.Left(*form); return;
+    case HostEvent::Kind::KeyDown:
+    case HostEvent::Kind::KeyUp: {
+        Form* target = blocked ? modal_.back() : form;
+        // A copy: the handler may unload the form.
+        KeyEvent handlers = event.kind == HostEvent::Kind::KeyDown ? target->KeyDown : target->KeyUp;
+        handlers.Raise(event.key, event.shift, event.kind == HostEvent::Kind::KeyDown && event.repeat);
+        return;
+    }
     default: pointer_.Route(*form, event, blocked); return;
     }
 }

@@ -27,6 +27,8 @@ class Label;
 
 // Button, Shift, X, Y: button 1 primary, 2 secondary, 4 middle; positions in client pixels.
 using MouseEvent = Event<std::int16_t, std::int16_t, float, float>;
+// KeyCode (platform::keys), Shift, and whether the key is held and sent again.
+using KeyEvent = Event<std::int16_t, std::int16_t, bool>;
 
 class Form {
 public:
@@ -96,6 +98,10 @@ public:
     // surface, into another window or off the window, a modal window took the input, or the form unloads.
     // Not raised while a pointer button is held (the form keeps the pointer then).
     Event<> MouseLeave;
+    // Keys go to the modal window on top while one is open, as it has the keyboard; KeyUp carries no
+    // repeat.
+    KeyEvent KeyDown;
+    KeyEvent KeyUp;
 
     // Used by the forms layer itself.
     void AddChild(PictureBox* child);

@@ -21,6 +21,16 @@ void HeadlessHost::ScheduleEvent(std::uint64_t atMs, HostEvent event) {
     queue_.insert(it, entry);
 }
 
+void HeadlessHost::ScheduleKey(std::uint64_t atMs, WindowId window, std::int16_t key, std::int16_t shift,
+                               std::uint64_t heldMs) {
+    HostEvent event{HostEvent::Kind::KeyDown, window};
+    event.key = key;
+    event.shift = shift;
+    ScheduleEvent(atMs, event);
+    event.kind = HostEvent::Kind::KeyUp;
+    ScheduleEvent(atMs + heldMs, event);
+}
+
 const Bitmap* HeadlessHost::LastFrame(WindowId window) const {
     auto it = windows_.find(window);
     return it != windows_.end() && it->second.last ? &*it->second.last : nullptr;

@@ -42,6 +42,9 @@ public:
     // for events; events at the same time keep their order.
     void ScheduleEvent(std::uint64_t atMs, HostEvent event);
     void PushEvent(HostEvent event) { ScheduleEvent(now_, event); }
+    // A key typed on the window: pressed at atMs, released heldMs later.
+    void ScheduleKey(std::uint64_t atMs, WindowId window, std::int16_t key, std::int16_t shift = 0,
+                     std::uint64_t heldMs = 0);
     bool HasPendingInput() const { return !queue_.empty(); }
 
     // Recorded output.

@@ -24,16 +24,35 @@ struct WindowSpec {
     WindowId owner = 0;      // a modal window's owner
 };
 
+// Key codes of KeyDown and KeyUp: letters and digits are their upper-case character; the keypad's Enter
+// is Return. A key without a code here is not reported.
+namespace keys {
+constexpr std::int16_t Return = 0x0D;
+constexpr std::int16_t Escape = 0x1B;
+constexpr std::int16_t Space = 0x20;
+constexpr std::int16_t PageUp = 0x21;
+constexpr std::int16_t PageDown = 0x22;
+constexpr std::int16_t End = 0x23;
+constexpr std::int16_t Home = 0x24;
+constexpr std::int16_t Left = 0x25;
+constexpr std::int16_t Up = 0x26;
+constexpr std::int16_t Right = 0x27;
+constexpr std::int16_t Down = 0x28;
+} // namespace keys
+
 struct HostEvent {
     // MouseLeave: the pointer left the window's client area (a host that cannot tell sends none).
-    enum class Kind { MouseDown, MouseUp, MouseMove, CloseRequest, Expose, MouseLeave };
+    // KeyDown/KeyUp: a key of the window that has the keyboard.
+    enum class Kind { MouseDown, MouseUp, MouseMove, CloseRequest, Expose, MouseLeave, KeyDown, KeyUp };
     Kind kind = Kind::MouseMove;
     WindowId window = 0;
     std::int16_t button = 0; // MouseDown/MouseUp: the button that changed (1 left, 2 right, 4 middle);
                              // MouseMove: the mask of buttons held
-    std::int16_t shift = 0;
-    float x = 0; // client pixels of the top-level window
+    std::int16_t shift = 0;  // 1 Shift, 2 Ctrl, 4 Alt
+    float x = 0;             // client pixels of the top-level window
     float y = 0;
+    std::int16_t key = 0; // KeyDown/KeyUp: one of keys:: or a letter or digit
+    bool repeat = false;  // KeyDown: sent again because the key is held
 };
 
 enum class PointerShape : std::int16_t { Default = 0, Hourglass = 11, Custom = 99 };

@@ -50,13 +50,37 @@ std::int16_t MaskOf(Uint32 state) {
     return mask;
 }
 
-std::int16_t ShiftState() {
-    SDL_Keymod mod = SDL_GetModState();
+std::int16_t ShiftOf(Uint16 mod) {
     std::int16_t shift = 0;
     if (mod & KMOD_SHIFT) shift |= 1;
     if (mod & KMOD_CTRL) shift |= 2;
     if (mod & KMOD_ALT) shift |= 4;
     return shift;
+}
+
+std::int16_t ShiftState() { return ShiftOf(static_cast<Uint16>(SDL_GetModState())); }
+
+// The key's code in the window's keyboard layout, so that Ctrl+Q is the key that reads Q; 0 for a key
+// that has none.
+std::int16_t KeyOf(SDL_Keycode sym) {
+    if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<std::int16_t>('A' + (sym - SDLK_a));
+    if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<std::int16_t>(sym);
+    switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_RETURN2:
+    case SDLK_KP_ENTER: return keys::Return;
+    case SDLK_ESCAPE: return keys::Escape;
+    case SDLK_SPACE: return keys::Space;
+    case SDLK_PAGEUP: return keys::PageUp;
+    case SDLK_PAGEDOWN: return keys::PageDown;
+    case SDLK_END: return keys::End;
+    case SDLK_HOME: return keys::Home;
+    case SDLK_LEFT: return keys::Left;
+    case SDLK_UP: return keys::Up;
+    case SDLK_RIGHT: return keys::Right;
+    case SDLK_DOWN: return keys::Down;
+    default: return 0;
+    }
 }
 
 class SdlHost final : public Host {
@@ -687,6 +711,18 @@ private:
             out.shift = ShiftState();
             out.x = UnscalePosition(static_cast<float>(e.button.x), scale_.value_or(1));
             out.y = UnscalePosition(static_cast<float>(e.button.y), scale_.value_or(1));
+            return out;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            auto id = FromSdl(e.key.windowID);
+            const std::int16_t key = KeyOf(e.key.keysym.sym);
+            if (!id || !key) return std::nullopt;
+            out.kind = e.type == SDL_KEYDOWN ? HostEvent::Kind::KeyDown : HostEvent::Kind::KeyUp;
+            out.window = *id;
+            out.key = key;
+            out.shift = ShiftOf(e.key.keysym.mod);
+            out.repeat = e.key.repeat != 0;
             return out;
         }
         case SDL_MOUSEMOTION: {
