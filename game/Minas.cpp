@@ -19,7 +19,8 @@ constexpr COLORREF ColorTabla{0x00ADEFEF};
 Minas::Minas(const ColaboradoresMinas& c)
     : reparto_(c.reparto ? *c.reparto : repartoPropio_), resultado_(c.resultado ? *c.resultado : resultadoPropio_),
       traza_(c.traza ? *c.traza : trazaPropia_), modelo_(ValoresIniciales(), c.azar ? *c.azar : azarPropio_),
-      picTabla(*this), picGraf(*this) {
+      vistas_(static_cast<std::size_t>(modelo_.Columnas * modelo_.Filas), fichas::Bosque), picTabla(*this),
+      picGraf(*this) {
     // The window as designed, at the size its load handler gives it, so that it is made once at that size.
     SetOuterSize(800, 600);
     SetCaption("Ascuera");
@@ -52,6 +53,10 @@ Minas::Minas(const ColaboradoresMinas& c)
     subs_[4] = picTabla.Paint.Subscribe([this] { picTabla_Paint(); });
     subs_[5] = Timer1.Tick.Subscribe([this] { Timer1_Timer(); });
     subs_[6] = Timer2.Tick.Subscribe([this] { Timer2_Timer(); });
+    subs_[7] = picTabla.MouseMove.Subscribe(
+        [this](int16_t b, int16_t s, float x, float y) { picTabla_MouseMove(b, s, x, y); });
+    subs_[8] = KeyDown.Subscribe([this](int16_t k, int16_t s, bool r) { Form_KeyDown(k, s, r); });
+    subs_[9] = KeyUp.Subscribe([this](int16_t k, int16_t s, bool) { Form_KeyUp(k, s); });
     Form_Initialize();
 }
 

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "game/Colaboradores.h"
 #include "game/Fichas.h"
@@ -33,6 +35,9 @@ public:
     void picTabla_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
     void picTabla_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
     void picTabla_Paint();
+    void picTabla_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
+    void Form_KeyDown(int16_t KeyCode, int16_t Shift, bool repetida);
+    void Form_KeyUp(int16_t KeyCode, int16_t Shift);
 
     void PintarReloj(platform::Form& FRM, int16_t SegundosReloj, bool Reiniciar);
 
@@ -44,6 +49,8 @@ public:
     const platform::Rect& Zona() const { return ZonaReloj; }
     const platform::Rect& Huella() const { return HuellaReloj; }
     const std::string& Ruta() const { return RutaDatos; }
+    // The board cursor of keyboard play: where it is, and nothing while it is not shown.
+    std::optional<Parcela> Cursor() const { return cursorVisible_ ? std::optional<Parcela>(cursor_) : std::nullopt; }
 
 private:
     // Start of the game.
@@ -70,6 +77,11 @@ private:
     void DibujarParcela(platform::DeviceContext& destino, int16_t col, int16_t fila);
     void DibujarTablero();
     void ReproducirSonido(support::Efecto efecto, bool esperarFin);
+    // The tile onto the plot, with the board cursor over it when the cursor is there: no effect of the game.
+    void CopiarFicha(platform::DeviceContext& destino, int16_t col, int16_t fila, Ficha ficha);
+    void PintarCursor(platform::DeviceContext& destino, int16_t col, int16_t fila);
+    void MostrarCursor(bool mostrar);
+    void MoverCursor(Parcela destino);
 
     // The game's own collaborators, used where none is given.
     FuenteAzarReloj azarPropio_;
@@ -83,6 +95,12 @@ private:
     Tablero modelo_;
     // The plot under the pointer at the last press on the board; none before it and off the board.
     std::optional<Parcela> pulsada_;
+    // What each plot shows, by linear index: the cursor is taken off a plot by copying its tile again.
+    std::vector<Ficha> vistas_;
+    Parcela cursor_{1, 1};
+    bool cursorVisible_ = false;
+    int16_t teclaPulsada_ = 0;                       // Return or Space pressed on the board and not yet released
+    std::optional<std::pair<float, float>> puntero_; // where the pointer last moved over the board
 
     platform::PictureBox picTabla;
     platform::PictureBox picGraf;
@@ -95,6 +113,6 @@ private:
     platform::Rect ZonaReloj{};
     platform::Rect HuellaReloj{}; // what the last time written covers, shadow included
 
-    platform::Subscription subs_[7];
+    platform::Subscription subs_[10];
     platform::Subscription subsSalir_;
 };

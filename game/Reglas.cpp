@@ -94,6 +94,7 @@ void Minas::Expandir(int16_t col, int16_t fila) {
 
 void Minas::PartidaGanada() {
     traza_.Ganada();
+    MostrarCursor(false); // keys no longer play
     Timer1.SetEnabled(false);
     ReproducirSonido(support::Efecto::Victoria, false);
     modelo_.JuegoActivo = false;
@@ -103,6 +104,7 @@ void Minas::PartidaGanada() {
 
 void Minas::PartidaPerdida() {
     traza_.Perdida();
+    MostrarCursor(false);
     Tablero& t = modelo_;
     Timer1.SetEnabled(false);
     for (int16_t fila = 1; fila <= t.Filas; ++fila)

@@ -2,6 +2,14 @@
 #include "game/Minas.h"
 
 void Minas::DibujarFicha(platform::DeviceContext& destino, int16_t col, int16_t fila, Ficha ficha) {
+    CopiarFicha(destino, col, fila, ficha);
+    if (col >= 1 && col <= modelo_.Columnas && fila >= 1 && fila <= modelo_.Filas) {
+        vistas_[static_cast<std::size_t>((fila - 1) * modelo_.Columnas + (col - 1))] = ficha;
+    }
+    traza_.Ficha(col, fila, ficha.col, ficha.fila);
+}
+
+void Minas::CopiarFicha(platform::DeviceContext& destino, int16_t col, int16_t fila, Ficha ficha) {
     platform::DeviceContext memoria = platform::DeviceContext::CreateCompatible(picTabla.Hdc());
     const platform::PicturePtr& hoja = picGraf.Picture();
     auto anterior = memoria.SelectBitmap(hoja ? hoja->bitmap : nullptr);
@@ -13,7 +21,24 @@ void Minas::DibujarFicha(platform::DeviceContext& destino, int16_t col, int16_t 
                    ficha.col * Tablero::LadoFicha,
                    ficha.fila * Tablero::LadoFicha);
     memoria.SelectBitmap(std::move(anterior));
-    traza_.Ficha(col, fila, ficha.col, ficha.fila);
+    if (cursorVisible_ && cursor_ == Parcela{col, fila}) PintarCursor(destino, col, fila);
+}
+
+void Minas::PintarCursor(platform::DeviceContext& destino, int16_t col, int16_t fila) {
+    // An ember's glow between two dark rims, inside the tile's own 50 pixels: the dark rims read on sand
+    // and on the green forest, the glow on the burnt ground; the grid and the neighbours stay as they are.
+    static constexpr platform::COLORREF anillos[] = {platform::COLORREF{0x0014243A},
+                                                     platform::COLORREF{0x003DC8FF},
+                                                     platform::COLORREF{0x001A8CFF},
+                                                     platform::COLORREF{0x0014243A}};
+    const int32_t x = Tablero::IzquierdaDe(col), y = Tablero::ArribaDe(fila);
+    for (int32_t i = 0; i < 4; ++i) {
+        const int32_t a = x + i, b = y + i, c = x + Tablero::LadoFicha - i, d = y + Tablero::LadoFicha - i;
+        destino.FillRect({a, b, c, b + 1}, anillos[i]);
+        destino.FillRect({a, d - 1, c, d}, anillos[i]);
+        destino.FillRect({a, b + 1, a + 1, d - 1}, anillos[i]);
+        destino.FillRect({c - 1, b + 1, c, d - 1}, anillos[i]);
+    }
 }
 
 void Minas::DibujarParcela(platform::DeviceContext& destino, int16_t col, int16_t fila) {

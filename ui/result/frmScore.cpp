@@ -32,6 +32,7 @@ frmScore::frmScore(const platform::Form& principal) : lbMsg(*this), principal_(p
     imgMB_ = Imagen("CERRAR");
     subs_[0] = LoadEvent.Subscribe([this] { Form_Load(); });
     subs_[1] = Paint.Subscribe([this] { Form_Paint(); });
+    subs_[3] = KeyDown.Subscribe([this](int16_t k, int16_t s, bool r) { Form_KeyDown(k, s, r); });
     Form_Initialize();
 }
 
@@ -54,3 +55,9 @@ void frmScore::Form_Load() {
 void frmScore::Form_Paint() { MB_->Pintar(); }
 
 void frmScore::MB_BotonAbajo(int16_t /*IdBoton*/) { Unload(); }
+
+void frmScore::Form_KeyDown(int16_t KeyCode, int16_t /*Shift*/, bool repetida) {
+    namespace k = platform::keys;
+    // A key held since before the window opened is not an answer to it.
+    if (!repetida && (KeyCode == k::Return || KeyCode == k::Escape || KeyCode == k::Space)) MB_BotonAbajo(1);
+}

@@ -1,5 +1,5 @@
 // The result window: a borderless picture with the outcome written in its middle and a skinned close
-// button; shown modally over the main window, it closes with its button.
+// button; shown modally over the main window, it closes with its button, or with Return, Escape or Space.
 #pragma once
 
 #include <memory>
@@ -18,6 +18,7 @@ public:
     void Form_Load();
     void Form_Paint();
     void MB_BotonAbajo(int16_t IdBoton);
+    void Form_KeyDown(int16_t KeyCode, int16_t Shift, bool repetida);
 
     platform::Label lbMsg;
     MultiBoton2& MB() { return *MB_; }
@@ -27,5 +28,5 @@ private:
     const platform::Form& principal_;
     platform::PicturePtr imgMB_;
     std::unique_ptr<MultiBoton2> MB_;
-    platform::Subscription subs_[3];
+    platform::Subscription subs_[4];
 };
