@@ -148,9 +148,11 @@ void Application::Dispatch(const HostEvent& event) {
     case HostEvent::Kind::MouseLeave: pointer_.Left(*form); return;
     case HostEvent::Kind::KeyDown:
     case HostEvent::Kind::KeyUp: {
-        Form* target = blocked ? modal_.back() : form;
+        // Typed on a window behind the modal one, often before it opened (while a sound was waited for):
+        // not an answer to it.
+        if (blocked) return;
         // A copy: the handler may unload the form.
-        KeyEvent handlers = event.kind == HostEvent::Kind::KeyDown ? target->KeyDown : target->KeyUp;
+        KeyEvent handlers = event.kind == HostEvent::Kind::KeyDown ? form->KeyDown : form->KeyUp;
         handlers.Raise(event.key, event.shift, event.kind == HostEvent::Kind::KeyDown && event.repeat);
         return;
     }

@@ -98,8 +98,8 @@ public:
     // surface, into another window or off the window, a modal window took the input, or the form unloads.
     // Not raised while a pointer button is held (the form keeps the pointer then).
     Event<> MouseLeave;
-    // Keys go to the modal window on top while one is open, as it has the keyboard; KeyUp carries no
-    // repeat.
+    // The keys of the window while it has the keyboard; dropped, as pointer input is, while a modal window
+    // of another form is open. KeyUp carries no repeat.
     KeyEvent KeyDown;
     KeyEvent KeyUp;
 

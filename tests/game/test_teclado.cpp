@@ -376,8 +376,9 @@ class Resultado : public ::testing::TestWithParam<int16_t> {};
 
 } // namespace
 
-// While the result window is open the board takes no key; Return, Escape and Space close the window, a
-// repeat of that key reaches the main window as nothing, and afterwards only the exit keys do anything.
+// While the result window is open the main window takes no key; Return, Escape and Space on the result
+// window close it, a repeat of that key reaches the main window as nothing, and afterwards only the exit
+// keys do anything.
 TEST_P(Resultado, LasTeclasDelTableroNoLleganYSusTeclasLoCierran) {
     const int16_t cierra = GetParam();
     ResultadoConGuion resultado;
@@ -388,11 +389,14 @@ TEST_P(Resultado, LasTeclasDelTableroNoLleganYSusTeclasLoCierran) {
     resultado.guion = [&](platform::WindowId ventana) {
         abierto = j.p.host.Now();
         lineasAlAbrir = j.p.registro.lineas.size();
-        // Sent to the main window, as a desktop that left it the keyboard would.
-        j.Tecla(abierto + 100, k::Left);
-        j.Tecla(abierto + 110, k::Home);
+        // Typed on the main window, before the result window took the keyboard (while the fire's sound
+        // played) or since: dropped, as the pointer's presses there are.
+        for (int16_t tecla : {k::Left, k::Home, int16_t{'X'}, k::Return, k::Escape, k::Space}) j.Tecla(abierto, tecla);
         j.Tecla(abierto + 120, 'Q', Ctrl);
-        j.Tecla(abierto + 130, 'X');
+        j.Tecla(abierto + 130, cierra);
+        // Ctrl+Q and any other key on the result window itself do nothing.
+        j.Tecla(abierto + 140, 'Q', Ctrl, 0, ventana);
+        j.Tecla(abierto + 150, k::Down, 0, 0, ventana);
         // Held since before the window opened: a repeat does not close it.
         HostEvent repetida{HostEvent::Kind::KeyDown, ventana};
         repetida.key = cierra;
@@ -406,6 +410,7 @@ TEST_P(Resultado, LasTeclasDelTableroNoLleganYSusTeclasLoCierran) {
     j.Tecla(Jugando + 110, k::Right);
     j.Tecla(Jugando + 120, k::Down);
     j.Tecla(Jugando + 130, k::Return); // the fire at (2, 2)
+    j.Tecla(Jugando + 140, cierra);    // typed during the fire's sound, which is waited for
     j.CorrerHasta(Jugando + 5000);
 
     ASSERT_GT(abierto, 0u);
