@@ -343,6 +343,56 @@ TEST_F(SdlWindow, InputThatArrivesWhileTheThreadIsHeldIsHandledAfterwardsInItsOr
     }
 }
 
+TEST_F(SdlWindow, KeysArriveWithTheirCodesAndModifiersAndKeysWithoutACodeDoNot) {
+    std::string caption = "ascuera-prueba-teclas-" + std::to_string(getpid());
+    WindowId id = Open(caption, 300, 200, Bitmap(300, 200, 0x404040));
+    XPlace place = Locate(caption);
+    ASSERT_FALSE(place.id.empty());
+    struct Expected {
+        const char* typed; // xdotool's name of the key
+        std::int16_t key, shift;
+    };
+    const Expected expected[] = {
+        {"Down", keys::Down, 0},
+        {"Right", keys::Right, 0},
+        {"Up", keys::Up, 0},
+        {"Left", keys::Left, 0},
+        {"Home", keys::Home, 0},
+        {"End", keys::End, 0},
+        {"Prior", keys::PageUp, 0},
+        {"Next", keys::PageDown, 0},
+        {"space", keys::Space, 0},
+        {"Return", keys::Return, 0},
+        {"KP_Enter", keys::Return, 0},
+        {"Escape", keys::Escape, 0},
+        {"ctrl+q", 'Q', 2},
+        {"shift+a", 'A', 1},
+        {"7", '7', 0},
+    };
+    // F1 has no code: nothing of it arrives between the keys around it.
+    std::string typed = "F1";
+    for (const Expected& e : expected) typed += std::string(" ") + e.typed;
+    // Without a window manager the keyboard goes where the window system's focus is put.
+    Shell("xdotool windowfocus --sync " + place.id + " >/dev/null 2>&1");
+    Shell("xdotool key --delay 20 " + typed + " >/dev/null 2>&1");
+    auto events = Collect(HostEvent::Kind::KeyUp, static_cast<int>(std::size(expected)));
+    std::vector<HostEvent> downs, ups;
+    for (const HostEvent& e : events) {
+        if (e.kind == HostEvent::Kind::KeyDown) downs.push_back(e);
+        if (e.kind == HostEvent::Kind::KeyUp) ups.push_back(e);
+    }
+    ASSERT_EQ(downs.size(), std::size(expected));
+    ASSERT_EQ(ups.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].typed);
+        EXPECT_EQ(downs[i].window, id);
+        EXPECT_EQ(downs[i].key, expected[i].key);
+        EXPECT_EQ(downs[i].shift, expected[i].shift);
+        EXPECT_FALSE(downs[i].repeat);
+        EXPECT_EQ(ups[i].key, expected[i].key);
+    }
+}
+
 TEST_F(SdlWindow, TheWindowManagersCloseRequestIsReported) {
     std::string caption = "ascuera-prueba-cierre-" + std::to_string(getpid());
     WindowId id = Open(caption, 200, 100, Bitmap(200, 100, 0x000080));
