@@ -150,10 +150,12 @@ TEST_P(Jugada, ConTeclasComoConElPuntero) {
         EXPECT_EQ(teclas.estados[static_cast<std::size_t>((parcela.fila - 1) * 12 + parcela.col - 1)], estado)
             << "plot " << parcela.col << "," << parcela.fila;
     }
-    for (std::size_t i : caso.sinEfecto)
+    for (std::size_t i : caso.sinEfecto) {
         EXPECT_EQ(teclas.efectosTrasPaso[i], teclas.efectosTrasPaso[i - 1]) << "step " << i;
-    if (caso.fin)
+    }
+    if (caso.fin) {
         EXPECT_NE(std::find(teclas.lineas.begin(), teclas.lineas.end(), caso.fin), teclas.lineas.end()) << caso.fin;
+    }
     EXPECT_FALSE(teclas.cursorSinJuego);
 }
 
