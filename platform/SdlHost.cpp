@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -21,6 +22,7 @@
 #include <poll.h>
 
 #include "platform/DesktopScale.h"
+#include "platform/DisplayPath.h"
 #include "platform/ScaledFrame.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlDesktopScale.h"
@@ -89,7 +91,8 @@ public:
         // A busy X server can refuse a connection for a moment: where a display is named, try again briefly.
         // SDL_Quit clears the hints, so they are given again before each attempt.
         bool named = SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
-        for (int attempt = 1; SetHints(), !InitVideo(); ++attempt) {
+        const std::string order = DriverOrder();
+        for (int attempt = 1; SetHints(order), !InitVideo(); ++attempt) {
             std::string why = SDL_GetError();
             SDL_Quit();
             if (!named || attempt == 5) {
@@ -337,6 +340,7 @@ public:
                 std::uint64_t left = *limit > now ? *limit - now : 0;
                 got = WaitForEvent(event, static_cast<int>(std::min<std::uint64_t>(left, INT_MAX)));
             }
+            if (wayland_) EndIfCompositorGone();
             if (got) {
                 if (event.type == SDL_MOUSEBUTTONUP) DestroyRetiredWindows();
                 if (auto translated = Translate(event)) return translated;
@@ -411,21 +415,25 @@ private:
         return up;
     }
 
-    static void SetHints() {
-        // Left to itself SDL falls back to an offscreen driver when there is no display and the program
-        // would run with no window and no word: ask for the real ones unless the user chose a driver.
-        // Wayland is reached through XDG_RUNTIME_DIR; without it the Wayland library only prints a
-        // complaint of its own beside the program's one line. A Wayland session is served natively, its
-        // X server being only a compatibility layer for programs that cannot.
-        if (!SDL_getenv("SDL_VIDEODRIVER")) {
-            const char* order = "x11";
-            if (SDL_getenv("WAYLAND_DISPLAY") && SDL_getenv("XDG_RUNTIME_DIR")) {
-                order = "wayland,x11";
-            } else if (SDL_getenv("WAYLAND_DISPLAY") || SDL_getenv("XDG_RUNTIME_DIR")) {
-                order = "x11,wayland";
-            }
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, order);
-        }
+    // Left to itself SDL falls back to an offscreen driver when there is no display and the program would
+    // run with no window and no word: the real ones are asked for unless the user chose a driver. Wayland
+    // is reached through XDG_RUNTIME_DIR; without it the Wayland library only prints a complaint of its own
+    // beside the program's one line.
+    static std::string DriverOrder() {
+        if (SDL_getenv("SDL_VIDEODRIVER")) return {};
+        const bool wayland = SDL_getenv("WAYLAND_DISPLAY"), runtime = SDL_getenv("XDG_RUNTIME_DIR");
+        if (!wayland || !runtime) return wayland || runtime ? "x11,wayland" : "x11";
+        DisplayOffer offer;
+        AskWayland(offer);
+        offer.xAnswers = X11Answers();
+        std::string why;
+        std::string order = VideoDriverOrder(offer, why);
+        if (order.empty()) throw NoDisplayError(std::string(kNoWindow) + why);
+        return order;
+    }
+
+    static void SetHints(const std::string& order) {
+        if (!order.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, order.c_str());
         // Ctrl+C and SIGTERM end the program as they do any other.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -451,6 +459,16 @@ private:
         std::unique_ptr<X11Presenter> x11; // X11: small changes, sent without waiting
         bool x11Checked = false;           // whether the surface was looked at for one
     };
+
+    // SDL 2.26 only posts a quit event that the game does not read, and then wakes for nothing: the program
+    // ends as Xlib ends one whose X server has gone, with one line and status 1, without tearing down
+    // windows whose compositor is no more.
+    void EndIfCompositorGone() {
+        if (windows_.empty() || !WaylandConnectionLost(windows_.begin()->second.window)) return;
+        std::fputs("ascuera: se perdió la conexión con el compositor de Wayland\n", stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
 
     static Size DesktopSize() {
         SDL_DisplayMode mode;
@@ -618,12 +636,12 @@ private:
         Uint32 flags = SDL_WINDOW_HIDDEN;
         if (spec.borderless) flags |= SDL_WINDOW_BORDERLESS;
         int x = spec.borderless ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED, y = x;
-        // Centred, a window larger than the work area would have its title bar and its top-left corner (the
+        // Centred, a window as large as the work area or larger would have its title bar and its top-left corner (the
         // game's exit button) off the screen: its frame goes to the work area's corner instead. A window manager
         // puts the frame of a window that is not yet mapped where the window was asked to be.
         SDL_Rect area;
         if (!spec.borderless && SDL_GetDisplayUsableBounds(0, &area) == 0 &&
-            (spec.outerWidth > area.w || spec.outerHeight > area.h)) {
+            (spec.outerWidth * scale_.value_or(1) >= area.w || spec.outerHeight * scale_.value_or(1) >= area.h)) {
             x = area.x;
             y = area.y;
         }

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/DisplayPath.h"
 #include "platform/ScaledFrame.h"
 
 #if defined(SDL_VIDEO_DRIVER_WAYLAND)
@@ -80,7 +81,70 @@ struct WaylandClient {
 
 wl_proxy* P(void* object) { return static_cast<wl_proxy*>(object); }
 
+// Only the names of the globals are read; nothing is bound.
+struct Probe {
+    bool decorations = false;
+    bool seat = false;
+    static void Global(void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
+        auto* self = static_cast<Probe*>(data);
+        std::string_view which = interface;
+        if (which == "zxdg_decoration_manager_v1") self->decorations = true;
+        if (which == "wl_seat") self->seat = true;
+    }
+    static void GlobalRemove(void*, wl_registry*, uint32_t) {}
+    static constexpr wl_registry_listener kRegistry{Global, GlobalRemove};
+};
+
 } // namespace
+
+void AskWayland(DisplayOffer& offer) {
+    void* handle = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return;
+    auto connect = reinterpret_cast<decltype(&wl_display_connect)>(dlsym(handle, "wl_display_connect"));
+    auto disconnect = reinterpret_cast<decltype(&wl_display_disconnect)>(dlsym(handle, "wl_display_disconnect"));
+    auto roundtrip = reinterpret_cast<decltype(&wl_display_roundtrip)>(dlsym(handle, "wl_display_roundtrip"));
+    auto marshal = reinterpret_cast<decltype(&wl_proxy_marshal_flags)>(dlsym(handle, "wl_proxy_marshal_flags"));
+    auto addListener = reinterpret_cast<decltype(&wl_proxy_add_listener)>(dlsym(handle, "wl_proxy_add_listener"));
+    auto version = reinterpret_cast<decltype(&wl_proxy_get_version)>(dlsym(handle, "wl_proxy_get_version"));
+    auto destroy = reinterpret_cast<decltype(&wl_proxy_destroy)>(dlsym(handle, "wl_proxy_destroy"));
+    auto registryInterface = static_cast<const wl_interface*>(dlsym(handle, "wl_registry_interface"));
+    wl_display* display = nullptr;
+    if (connect && disconnect && roundtrip && marshal && addListener && version && destroy && registryInterface)
+        display = connect(nullptr);
+    if (display) {
+        auto* d = reinterpret_cast<wl_proxy*>(display);
+        Probe probe;
+        wl_proxy* registry = marshal(d, WL_DISPLAY_GET_REGISTRY, registryInterface, version(d), 0, nullptr);
+        if (registry) {
+            addListener(registry,
+                        reinterpret_cast<void (**)(void)>(const_cast<wl_registry_listener*>(&Probe::kRegistry)),
+                        &probe);
+            if (roundtrip(display) >= 0) {
+                offer.waylandReached = true;
+                offer.decorations = probe.decorations;
+                offer.seat = probe.seat;
+            }
+            destroy(registry);
+        }
+        disconnect(display);
+    }
+    dlclose(handle);
+}
+
+bool WaylandConnectionLost(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) return false;
+    // SDL's own library, looked up each time: SDL unloads it as it quits.
+    void* handle = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (!handle) return false;
+    auto error = reinterpret_cast<decltype(&wl_display_get_error)>(dlsym(handle, "wl_display_get_error"));
+    const bool lost = error && error(info.info.wl.display) != 0;
+    dlclose(handle);
+    return lost;
+}
+
+namespace {} // namespace
 
 struct WaylandSurface::Impl {
     struct Buffer {
@@ -273,6 +337,8 @@ WaylandSurface::WaylandSurface(std::unique_ptr<Impl> impl) : impl_(std::move(imp
 WaylandSurface::~WaylandSurface() = default;
 std::unique_ptr<WaylandSurface> WaylandSurface::For(SDL_Window*) { return nullptr; }
 void WaylandSurface::Present(const Bitmap&, Rect, int) {}
+void AskWayland(DisplayOffer&) {}
+bool WaylandConnectionLost(SDL_Window*) { return false; }
 
 #endif
 

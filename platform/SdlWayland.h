@@ -12,6 +12,15 @@ struct SDL_Window;
 
 namespace platform {
 
+struct DisplayOffer;
+
+// Asks the compositor that the environment names, on a connection of its own that is closed again, what
+// it offers; fills in the Wayland part of the offer.
+void AskWayland(DisplayOffer& offer);
+
+// Whether the connection of a Wayland window has failed: the compositor has gone. False for any other window.
+bool WaylandConnectionLost(SDL_Window* window);
+
 class WaylandSurface {
 public:
     // nullptr where the window is not a Wayland one or the compositor offers no shared memory.

@@ -12,6 +12,8 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <vector>
 
@@ -198,22 +200,19 @@ bool SetX11Icon(SDL_Window* window, const unsigned int* argb, int width, int hei
     ::Window w = info.info.x11.window;
     Atom icon = x.internAtom(d, "_NET_WM_ICON", False);
     // Format 32 items are longs on the client side: the width and the height, then one per pixel.
-    constexpr int kRows = 16;
-    long piece[2 + 256 * kRows];
-    const int perPiece = static_cast<int>(std::size(piece)) - 2;
-    piece[0] = width;
-    piece[1] = height;
-    int n = 2;
-    int mode = PropModeReplace;
-    const long total = static_cast<long>(width) * height;
-    for (long i = 0; i < total; ++i) {
-        piece[n++] = static_cast<long>(argb[i]);
-        if (n == perPiece + 2 || i + 1 == total) {
-            x.changeProperty(d, w, icon, XA_CARDINAL, 32, mode, reinterpret_cast<unsigned char*>(piece), n);
-            mode = PropModeAppend;
-            n = 0;
-        }
-    }
+    const std::size_t total = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    std::vector<long> items(2 + total);
+    items[0] = width;
+    items[1] = height;
+    std::copy(argb, argb + total, items.begin() + 2);
+    x.changeProperty(d,
+                     w,
+                     icon,
+                     XA_CARDINAL,
+                     32,
+                     PropModeReplace,
+                     reinterpret_cast<unsigned char*>(items.data()),
+                     static_cast<int>(items.size()));
     x.flush(d);
     return true;
 }
@@ -233,12 +232,36 @@ std::vector<unsigned long> forgotten; // X windows destroyed by the host, a few 
     return info.info.x11.window;
 }
 
+decltype(&XGetErrorText) errorText = nullptr;
+
+// Any other error ends the program as Xlib's own handler does, with status 1, but in one line rather than
+// five: an X server going away (its compositor died) often shows first as an error about a window.
 int IgnoreForgottenWindows(Display* display, XErrorEvent* error) {
     if (std::find(forgotten.begin(), forgotten.end(), error->resourceid) != forgotten.end()) return 0;
-    return previousHandler ? previousHandler(display, error) : 0;
+    if (!errorText) return previousHandler ? previousHandler(display, error) : 0;
+    char text[160] = "";
+    errorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr,
+                 "ascuera: error del servidor X: %s (petición %d, recurso 0x%lx)\n",
+                 text,
+                 static_cast<int>(error->request_code),
+                 static_cast<unsigned long>(error->resourceid));
+    std::exit(1);
 }
 
 } // namespace
+
+bool X11Answers() {
+    if (!SDL_getenv("DISPLAY")) return false;
+    void* handle = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return false;
+    auto open = reinterpret_cast<decltype(&XOpenDisplay)>(dlsym(handle, "XOpenDisplay"));
+    auto close = reinterpret_cast<decltype(&XCloseDisplay)>(dlsym(handle, "XCloseDisplay"));
+    Display* d = open && close ? open(nullptr) : nullptr;
+    if (d) close(d);
+    dlclose(handle);
+    return d != nullptr;
+}
 
 int X11ConnectionOf(SDL_Window* window) {
     SDL_SysWMinfo info;
@@ -258,6 +281,7 @@ X11ErrorGuard::X11ErrorGuard() {
         library_ = nullptr;
         return;
     }
+    errorText = reinterpret_cast<decltype(errorText)>(dlsym(library_, "XGetErrorText"));
     previousHandler = set(IgnoreForgottenWindows);
 }
 
@@ -266,6 +290,7 @@ X11ErrorGuard::~X11ErrorGuard() {
     auto set = reinterpret_cast<decltype(&XSetErrorHandler)>(dlsym(library_, "XSetErrorHandler"));
     set(previousHandler);
     previousHandler = nullptr;
+    errorText = nullptr;
     forgotten.clear();
     dlclose(library_);
 }
@@ -364,6 +389,7 @@ bool EstimateX11Frame(SDL_Window*, FrameExtents&) { return false; }
 bool MapX11Window(SDL_Window*) { return true; }
 void MarkX11Dialog(SDL_Window*) {}
 bool SetX11Icon(SDL_Window*, const unsigned int*, int, int) { return false; }
+bool X11Answers() { return false; }
 int X11ConnectionOf(SDL_Window*) { return -1; }
 X11ErrorGuard::X11ErrorGuard() {}
 X11ErrorGuard::~X11ErrorGuard() {}

@@ -30,10 +30,13 @@ bool MapX11Window(SDL_Window* window);
 // and kept out of task bars and pagers. Nothing where the window is not an X11 one.
 void MarkX11Dialog(SDL_Window* window);
 
-// Gives an X11 window its icon (_NET_WM_ICON) from 32-bit ARGB pixels, row by row in pieces, keeping no
-// copy: SDL's own call keeps one for the window's life and builds the whole property at once. False
-// where the window is not an X11 one.
+// Gives an X11 window its icon (_NET_WM_ICON) from 32-bit ARGB pixels in one request, so that a window
+// manager never reads half of it; the copy it is built in is let go at once, where SDL's own call keeps
+// one for the window's life. False where the window is not an X11 one.
 bool SetX11Icon(SDL_Window* window, const unsigned int* argb, int width, int height);
+// Whether the X server that DISPLAY names accepts a connection, asked before SDL starts.
+bool X11Answers();
+
 // The file descriptor of the X connection of a window, to wait on for input; -1 where it is not an X11 window.
 int X11ConnectionOf(SDL_Window* window);
 

@@ -1,0 +1,122 @@
+#!/bin/bash
+# The real program under GNOME's compositor (scripts/mutter-run-test), as a player of that desktop has it.
+#   partida: with its X server the program goes there, where the compositor frames it with a title bar;
+#            a game is played to its result window, which opens centred, and the exit button ends the
+#            program with status 0 and nothing on standard error.
+#   caida:   the compositor dies mid-game; the program ends with status 1 and one line.
+# With no X server (mutter-run-test --sin-x) the program is a Wayland client and caida is checked there.
+#   mutter-run-test [--sin-x] juego_mutter.sh partida|caida PROGRAM
+set -u
+modo=$1
+programa=$2
+[ -n "${WAYLAND_DISPLAY:-}" ] && [ -n "${MUTTER_PID:-}" ] || { echo "FALLO: run through scripts/mutter-run-test"; exit 1; }
+
+. "$(dirname "$0")/../arnes.sh"
+
+mkdir -p "$trabajo/datos"
+unset SDL_VIDEODRIVER
+export XDG_DATA_HOME="$trabajo/datos" SDL_AUDIODRIVER=dummy
+# As under weston: SDL's Wayland start-up leaks at exit in frames of a library it has unloaded by then.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/../lsan.supp:print_suppressions=0"
+"$programa" >"$trabajo/salida" 2>"$trabajo/errores" &
+apid=$!
+vivo() { [ -e "/proc/$apid" ] && [ "$(awk '{print $3}' "/proc/$apid/stat" 2>/dev/null)" != "Z" ]; }
+pico() { awk '/VmHWM/ {print $2}' "/proc/$apid/status"; }
+opengl() {
+    if grep -q -E 'libEGL|libGL|swrast' "/proc/$apid/maps"; then
+        echo "OpenGL mapped: $(grep -o -E '[^/]*(libEGL|libGL|swrast)[^ ]*' "/proc/$apid/maps" | sort -u | tr '\n' ' ')"
+    fi
+}
+
+if [ -n "${DISPLAY:-}" ]; then
+    necesita xdotool xwininfo xprop
+    ventana=$(timeout 10 xdotool search --sync --onlyvisible --pid "$apid" --all --name '^Ascuera$' | head -1)
+    [ -n "$ventana" ] || fallo "no X11 window of the program appeared: it did not take the X server"
+    echo "path: X11 through the compositor's X server $DISPLAY"
+    extents=$(xprop -id "$ventana" _NET_FRAME_EXTENTS | sed -n 's/.*= //p')
+    read -r _ _ arriba _ <<<"${extents//,/ }"
+    [ "${arriba:-0}" -gt 0 ] || fallo "no title bar: frame extents \"$extents\""
+    nombre=$(xprop -id "$ventana" _NET_WM_NAME | sed -n 's/.*= //p')
+    [ "$nombre" = '"Ascuera"' ] || fallo "caption $nombre"
+    echo "title bar: frame extents (left, right, top, bottom) $extents, caption $nombre"
+else
+    # No window list to read here: the program is up once it has run a while without a word.
+    for _ in $(seq 40); do vivo || break; sleep 0.05; done
+    vivo || fallo "the program ended at start"
+    grep -q libwayland-client "/proc/$apid/maps" || fallo "the program is no Wayland client"
+    echo "path: Wayland (no X server)"
+fi
+sleep 1.6
+# SDL 2.26 loads OpenGL for every Wayland window; an X11 window needs none.
+if [ -n "${DISPLAY:-}" ]; then
+    [ -n "$(opengl)" ] && fallo "$(opengl)"
+    echo "no OpenGL library mapped; peak RSS so far $(pico) kB"
+else
+    gl=$(opengl)
+    echo "${gl:-no OpenGL library mapped}; peak RSS so far $(pico) kB"
+fi
+
+if [ "$modo" = caida ]; then
+    kill "$MUTTER_PID"
+    inicio=$(date +%s%N)
+    while vivo && [ $(( ($(date +%s%N) - inicio) / 1000000 )) -lt 10000 ]; do sleep 0.01; done
+    vivo && fallo "the program still runs 10 s after its compositor died"
+    echo "ended $(( ($(date +%s%N) - inicio) / 1000000 )) ms after the compositor died"
+    wait "$apid"
+    estado=$?
+    apid=""
+    [ "$estado" -eq 1 ] || fallo "exit status $estado, not 1"
+    lineas=$(wc -l <"$trabajo/errores")
+    [ "$lineas" -eq 1 ] || fallo "$lineas lines on standard error, not one"
+    echo "exit status 1, one line: $(cat "$trabajo/errores")"
+    exit 0
+fi
+
+[ -n "${DISPLAY:-}" ] || fallo "a game is played only through the X server"
+geometria() { # window -> "x y width height" of its client area
+    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+        /^ *Width/{w=$NF} /^ *Height/{h=$NF} END{print x, y, w, h}'
+}
+read -r vx vy va vh < <(geometria "$ventana")
+tx=$((vx + (va - 612) / 2))
+ty=$((vy + (vh - 520) / 2 + 10))
+echo "client area ${va}x${vh} at ($vx, $vy)"
+resultado=""
+for f in $(seq 1 10); do
+    for c in $(seq 1 12); do
+        xdotool mousemove $((tx + (c - 1) * 51 + 26)) $((ty + (f - 1) * 51 + 26)) click 1
+        sleep 0.12
+        resultado=$(dialogo)
+        [ -n "$resultado" ] && break 2
+    done
+done
+for _ in $(seq 50); do [ -n "$resultado" ] && break; sleep 0.1; resultado=$(dialogo); done
+[ -n "$resultado" ] || fallo "no result window after clicking every plot"
+sleep 0.3
+read -r rx ry ra rh < <(geometria "$resultado")
+read -r sw sh < <(xwininfo -root | awk '/^ *Width/{w=$NF} /^ *Height/{h=$NF} END{print w, h}')
+# Centred on the screen, or over the game: either within a pixel of the halves.
+centrado() { local d=$(($1 - $2)); [ "${d#-}" -le 1 ]; }
+if centrado "$rx" $(((sw - ra) / 2)) && centrado "$ry" $(((sh - rh) / 2)); then
+    donde="centred on the ${sw}x${sh} screen"
+elif centrado "$rx" $((vx + (va - ra) / 2)) && centrado "$ry" $((vy + (vh - rh) / 2)); then
+    donde="centred over the game"
+else
+    fallo "result window ${ra}x${rh} at ($rx, $ry), neither centred on the ${sw}x${sh} screen nor over the game"
+fi
+echo "result window ${ra}x${rh} at ($rx, $ry), $donde"
+xdotool mousemove $((rx + 464 + 9)) $((ry + 96 + 16)) click 1
+for _ in $(seq 50); do [ -z "$(dialogo)" ] && break; sleep 0.05; done
+[ -z "$(dialogo)" ] || fallo "the close button did not close the result window"
+sleep 0.3
+rss=$(pico)
+xdotool mousemove $((vx + 57)) $((vy + 47)) click 1
+for _ in $(seq 200); do vivo || break; sleep 0.025; done
+vivo && fallo "the program still runs 5 s after the exit button"
+wait "$apid"
+estado=$?
+apid=""
+[ "$estado" -eq 0 ] || fallo "exit status $estado"
+[ -s "$trabajo/errores" ] && fallo "standard error: $(cat "$trabajo/errores")"
+echo "peak RSS $rss kB; exit status 0, nothing on standard error"
