@@ -239,6 +239,27 @@ TEST_F(SdlWindow, ClicksArriveWithTheirButtonsAndPositionsAndTheFrameShowsThePix
     }
 }
 
+// A window manager reads the icon when it frames the window, whenever that is: it finds the whole icon or none.
+TEST_F(SdlWindow, TheIconIsWrittenWholeInOneChange) {
+    std::string caption = "ascuera-prueba-icono-" + std::to_string(getpid());
+    WindowSpec spec;
+    spec.caption = caption;
+    spec.outerWidth = 300;
+    spec.outerHeight = 200;
+    WindowId id = host->CreateWindow(spec);
+    std::istringstream ids(Output("xdotool search --name '^" + caption + "$'"));
+    unsigned long window = 0;
+    ids >> window;
+    ASSERT_NE(window, 0u) << "no X window named " << caption;
+    Bitmap icon(256, 256, 0x00000000);
+    FillRect(icon, 16, 16, 224, 224, 0xFF2E7D32);
+    StartWatchingIcon(window);
+    host->SetIcon(id, icon);
+    IconChanges seen = StopWatchingIcon();
+    EXPECT_EQ(seen.changes, 1);
+    EXPECT_EQ(seen.items, 2 + 256 * 256);
+}
+
 TEST_F(SdlWindow, EveryChangePresentedShowsWhereItWasMade) {
     std::string caption = "ascuera-prueba-partes-" + std::to_string(getpid());
     Bitmap frame(400, 300, 0x000000);
@@ -729,7 +750,7 @@ TEST_F(SdlWindow, UnderAWindowManagerAModalWindowIsADialogThatNoListShowsByItsCa
 // Run by CTest under a window manager on its usual screen and on one of 640 by 480, smaller than the game's
 // window. A framed window that fits the work area opens centred; one that does not has its frame's top-left
 // corner at the work area's, so that its title bar and its own top-left corner stay on the screen.
-TEST_F(SdlWindow, UnderAWindowManagerAWindowLargerThanTheScreenKeepsItsFrameOnIt) {
+TEST_F(SdlWindow, UnderAWindowManagerAWindowAsLargeAsTheScreenOrLargerKeepsItsFrameOnIt) {
     if (Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos) {
         GTEST_SKIP() << "no window manager runs (the framed runs are xvfb-run-test --wm)";
     }
@@ -756,7 +777,15 @@ TEST_F(SdlWindow, UnderAWindowManagerAWindowLargerThanTheScreenKeepsItsFrameOnIt
     ASSERT_EQ(frame.size(), 4u);
     const int frameX = place.x - frame[0], frameY = place.y - frame[2];
     Size screen = host->ScreenSize();
-    if (800 > area[2] || 600 > area[3]) {
+    // The whole frame lies on the work area, title bar and bottom rows alike, or where it cannot, its
+    // top-left corner does.
+    EXPECT_GE(frameX, area[0]);
+    EXPECT_GE(frameY, area[1]);
+    if (800 <= area[2] && 600 <= area[3]) {
+        EXPECT_LE(place.x + client.width + frame[1], area[0] + area[2]);
+        EXPECT_LE(place.y + client.height + frame[3], area[1] + area[3]);
+    }
+    if (800 >= area[2] || 600 >= area[3]) {
         EXPECT_EQ(frameX, area[0]);
         EXPECT_EQ(frameY, area[1]);
         // The corner of the client area, where the game has its exit button, can be clicked.

@@ -100,3 +100,43 @@ int StopCountingWakeups() {
     SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
     return wakeups;
 }
+
+namespace {
+Display* iconWatcher = nullptr;
+::Window iconWindow = 0;
+} // namespace
+
+void StartWatchingIcon(unsigned long window) {
+    iconWatcher = XOpenDisplay(nullptr);
+    if (!iconWatcher) return;
+    iconWindow = window;
+    XSelectInput(iconWatcher, iconWindow, PropertyChangeMask);
+    XSync(iconWatcher, False);
+}
+
+IconChanges StopWatchingIcon() {
+    IconChanges seen;
+    if (!iconWatcher) return seen;
+    // Every change reaches this connection before the answer to a round trip made after it.
+    XSync(iconWatcher, False);
+    const Atom icon = XInternAtom(iconWatcher, "_NET_WM_ICON", False);
+    while (XPending(iconWatcher) > 0) {
+        XEvent event;
+        XNextEvent(iconWatcher, &event);
+        if (event.type == PropertyNotify && event.xproperty.atom == icon && event.xproperty.state == PropertyNewValue)
+            ++seen.changes;
+    }
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(
+            iconWatcher, iconWindow, icon, 0, 0, False, AnyPropertyType, &type, &format, &items, &after, &data) ==
+        Success) {
+        seen.items = static_cast<long>(after / 4);
+        if (data) XFree(data);
+    }
+    XCloseDisplay(iconWatcher);
+    iconWatcher = nullptr;
+    return seen;
+}

@@ -22,3 +22,13 @@ void SendMessageToAGoneWindowOfItsOwn();
 // from Start until Stop.
 void StartCountingWakeups();
 int StopCountingWakeups();
+
+// Watches a window's _NET_WM_ICON from a connection of its own: each change is a state that a window
+// manager may read. Start before the icon is set; Stop gives the number of changes seen and the number of
+// 32-bit items the property holds then.
+struct IconChanges {
+    int changes = 0;
+    long items = 0;
+};
+void StartWatchingIcon(unsigned long window);
+IconChanges StopWatchingIcon();
