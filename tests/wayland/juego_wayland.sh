@@ -3,7 +3,7 @@
 # game's size with its board, takes clicks until a game ends, the result window opens over it and its
 # close button closes it, the exit button ends the program with status 0; no OpenGL context is made and
 # nothing is said on standard error.
-#   weston-run-test --asiento MODULE [--xwayland] [--scale N] juego_wayland.sh PROGRAM
+#   weston-run-test --asiento MODULE [--scale N] juego_wayland.sh PROGRAM
 set -u
 programa=$1
 [ -n "${WAYLAND_DISPLAY:-}" ] && [ -p "${ASCUERA_ORDENES:-}" ] || { echo "FALLO: run through scripts/weston-run-test"; exit 1; }
@@ -57,7 +57,6 @@ done
 [ -n "$principal" ] || fallo "the main window did not appear"
 read -r vx vy va vh <<<"$principal"
 [ "$va" -eq 800 ] && [ "$vh" -eq 600 ] || fallo "main window is ${va}x${vh}, not 800x600"
-[ -n "${DISPLAY:-}" ] && echo "an X server is reachable at $DISPLAY; the program is a Wayland client all the same"
 # The board's grid corner, its last lines and the surface's last column, as under X11.
 tx=$((vx + 94)); ty=$((vy + 50))
 tablero=""

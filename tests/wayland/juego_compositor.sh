@@ -1,15 +1,19 @@
 #!/bin/bash
-# The real program under GNOME's compositor (scripts/mutter-run-test), as a player of that desktop has it.
+# The real program under a compositor that draws no title bars for its clients (scripts/mutter-run-test,
+# scripts/weston-run-test --xwayland), as a player of that desktop has it.
 #   partida: with its X server the program goes there, where the compositor frames it with a title bar;
 #            a game is played to its result window, which opens centred, and the exit button ends the
 #            program with status 0 and nothing on standard error.
 #   caida:   the compositor dies mid-game; the program ends with status 1 and one line.
 # With no X server (mutter-run-test --sin-x) the program is a Wayland client and caida is checked there.
-#   mutter-run-test [--sin-x] juego_mutter.sh partida|caida PROGRAM
+# caida needs the compositor's PID in COMPOSITOR_PID. LUGAR_DEL_COMPOSITOR set: the compositor places a
+# dialog where it likes (weston's X window manager does), and its place is only shown.
+#   mutter-run-test [--sin-x] juego_compositor.sh partida|caida PROGRAM
 set -u
 modo=$1
 programa=$2
-[ -n "${WAYLAND_DISPLAY:-}" ] && [ -n "${MUTTER_PID:-}" ] || { echo "FALLO: run through scripts/mutter-run-test"; exit 1; }
+[ -n "${WAYLAND_DISPLAY:-}" ] || { echo "FALLO: run through scripts/mutter-run-test"; exit 1; }
+[ "$modo" = caida ] && [ -z "${COMPOSITOR_PID:-}" ] && { echo "FALLO: no COMPOSITOR_PID"; exit 1; }
 
 . "$(dirname "$0")/../arnes.sh"
 
@@ -34,12 +38,21 @@ if [ -n "${DISPLAY:-}" ]; then
     ventana=$(timeout 10 xdotool search --sync --onlyvisible --pid "$apid" --all --name '^Ascuera$' | head -1)
     [ -n "$ventana" ] || fallo "no X11 window of the program appeared: it did not take the X server"
     echo "path: X11 through the compositor's X server $DISPLAY"
-    extents=$(xprop -id "$ventana" _NET_FRAME_EXTENTS | sed -n 's/.*= //p')
-    read -r _ _ arriba _ <<<"${extents//,/ }"
-    [ "${arriba:-0}" -gt 0 ] || fallo "no title bar: frame extents \"$extents\""
+    # The frame's extents where the window manager names them (mutter), else the client's place in the
+    # frame window it was put in (weston).
+    marco=""
+    for _ in $(seq 40); do
+        extents=$(xprop -id "$ventana" _NET_FRAME_EXTENTS | sed -n 's/.*= //p')
+        read -r _ _ arriba _ <<<"${extents//,/ }"
+        [ "${arriba:-0}" -gt 0 ] && { marco="frame extents (left, right, top, bottom) $extents"; break; }
+        arriba=$(xwininfo -id "$ventana" | awk '/Relative upper-left Y/{print $NF}')
+        [ "${arriba:-0}" -gt 0 ] && { marco="client area ${arriba} pixels below the top of its frame window"; break; }
+        sleep 0.05
+    done
+    [ -n "$marco" ] || fallo "no title bar: no frame extents and the window is at the top of its parent"
     nombre=$(xprop -id "$ventana" _NET_WM_NAME | sed -n 's/.*= //p')
     [ "$nombre" = '"Ascuera"' ] || fallo "caption $nombre"
-    echo "title bar: frame extents (left, right, top, bottom) $extents, caption $nombre"
+    echo "title bar: $marco, caption $nombre"
 else
     # No window list to read here: the program is up once it has run a while without a word.
     for _ in $(seq 40); do vivo || break; sleep 0.05; done
@@ -58,7 +71,7 @@ else
 fi
 
 if [ "$modo" = caida ]; then
-    kill "$MUTTER_PID"
+    kill "$COMPOSITOR_PID"
     inicio=$(date +%s%N)
     while vivo && [ $(( ($(date +%s%N) - inicio) / 1000000 )) -lt 10000 ]; do sleep 0.01; done
     vivo && fallo "the program still runs 10 s after its compositor died"
@@ -102,6 +115,8 @@ if centrado "$rx" $(((sw - ra) / 2)) && centrado "$ry" $(((sh - rh) / 2)); then
     donde="centred on the ${sw}x${sh} screen"
 elif centrado "$rx" $((vx + (va - ra) / 2)) && centrado "$ry" $((vy + (vh - rh) / 2)); then
     donde="centred over the game"
+elif [ -n "${LUGAR_DEL_COMPOSITOR:-}" ]; then
+    donde="where the compositor put it"
 else
     fallo "result window ${ra}x${rh} at ($rx, $ry), neither centred on the ${sw}x${sh} screen nor over the game"
 fi
