@@ -12,9 +12,11 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/DisplayPath.h"
+#include "platform/Frame.h"
 #include "platform/ScaledFrame.h"
 
 #if defined(SDL_VIDEO_DRIVER_WAYLAND)
@@ -153,6 +155,8 @@ struct WaylandSurface::Impl {
         std::size_t bytes = 0;
         int width = 0, height = 0;
         bool busy = false; // the compositor still reads it
+        bool whole = true; // nothing of it is known to be what the frame shows
+        Rect stale{};      // otherwise, the part of the frame changed since it was last written
     };
     WaylandClient wl;
     wl_display* display = nullptr;
@@ -162,6 +166,7 @@ struct WaylandSurface::Impl {
     wl_proxy* shm = nullptr;
     std::vector<std::unique_ptr<Buffer>> buffers;
     int bufferScale = 1;
+    Rect owed{}; // changed since the last commit, for its damage
 
     static void Global(void* data, wl_registry*, uint32_t name, const char* interface, uint32_t version) {
         auto* self = static_cast<Impl*>(data);
@@ -294,15 +299,34 @@ void WaylandSurface::Present(const Bitmap& frame, Rect changed, int scale) {
     Impl& s = *impl_;
     int width = frame.Width() * scale, height = frame.Height() * scale;
     if (width <= 0 || height <= 0) return;
+    // Buffers take turns: each is brought up to date with what changed since it was last written (recorded
+    // even when none is free now), and the compositor is told only what changed since the buffer before it.
+    const Rect bounds{0, 0, frame.Width(), frame.Height()};
+    auto add = [](Rect& to, const Rect& r) {
+        to = IsEmpty(to) ? r
+                         : Rect{std::min(to.left, r.left),
+                                std::min(to.top, r.top),
+                                std::max(to.right, r.right),
+                                std::max(to.bottom, r.bottom)};
+    };
+    if (!IsEmpty(changed)) add(s.owed, changed);
+    for (auto& other : s.buffers) {
+        if (other->whole || IsEmpty(changed)) continue;
+        add(other->stale, changed);
+    }
     Impl::Buffer* b = s.Free(width, height);
     if (!b) return;
-    // Buffers take turns, so each gets the whole frame; the compositor is told only what changed.
-    CopyScaled(frame,
-               {0, 0, frame.Width(), frame.Height()},
-               scale,
-               static_cast<std::uint32_t*>(b->pixels),
-               static_cast<std::ptrdiff_t>(width) * 4,
-               0xFF000000u);
+    const Rect copy = b->whole ? bounds : Intersection(b->stale, bounds);
+    if (!IsEmpty(copy)) {
+        CopyScaled(frame,
+                   copy,
+                   scale,
+                   static_cast<std::uint32_t*>(b->pixels),
+                   static_cast<std::ptrdiff_t>(width) * 4,
+                   0xFF000000u);
+    }
+    b->whole = false;
+    b->stale = {};
     b->busy = true;
     WaylandClient& wl = s.wl;
     uint32_t v = wl.version(s.surface);
@@ -311,6 +335,7 @@ void WaylandSurface::Present(const Bitmap& frame, Rect changed, int scale) {
         s.bufferScale = scale;
     }
     wl.marshal(s.surface, WL_SURFACE_ATTACH, nullptr, v, 0, b->buffer, 0, 0);
+    changed = std::exchange(s.owed, Rect{});
     Rect d = ScaleRect(changed, scale);
     if (v >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
         wl.marshal(
