@@ -460,9 +460,9 @@ private:
         bool x11Checked = false;           // whether the surface was looked at for one
     };
 
-    // SDL 2.26 only posts a quit event that the game does not read, and then wakes for nothing: the program
-    // ends as Xlib ends one whose X server has gone, with one line and status 1, without tearing down
-    // windows whose compositor is no more.
+    // Once its compositor has gone SDL 2.26 runs on without a word and with no window: the program ends as
+    // Xlib ends one whose X server has gone, with one line and status 1, without tearing down windows whose
+    // compositor is no more.
     void EndIfCompositorGone() {
         if (windows_.empty() || !WaylandConnectionLost(windows_.begin()->second.window)) return;
         std::fputs("ascuera: se perdió la conexión con el compositor de Wayland\n", stderr);
