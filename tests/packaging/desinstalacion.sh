@@ -4,15 +4,14 @@
 # the package built in the build folder itself (CPack then rewrites the folder's install_manifest.txt with
 # the package's /usr paths). A temporary folder stands for the machine's root: the source install goes
 # into its usr/local, the package's files are unpacked into its usr as dpkg would put them. No root, and
-# nothing outside the temporary folder.
+# nothing outside the temporary folder. Last, an install after one by another user (sudo, say), whose
+# install_manifest.txt in the build folder this user cannot write.
 #   desinstalacion.sh CMAKE CPACK BUILD_DIR
 set -u
 cmake=$1
 cpack=$2
 construccion=$3
 command -v dpkg-deb >/dev/null || { echo "SKIP: dpkg-deb is not installed"; exit 77; }
-# After a source install run with sudo the build folder's manifest is root's, and CMake could not rewrite it.
-[ -w "$construccion/install_manifest.txt" ] || rm -f "$construccion/install_manifest.txt"
 trabajo=$(mktemp -d)
 trap 'rm -rf "$trabajo"' EXIT
 fallo() { echo "FALLO: $*"; exit 1; }
@@ -21,8 +20,9 @@ raiz=$trabajo/raiz
 local=$raiz/usr/local
 lista=$local/lib/ascuera/install_manifest.txt
 
+como=()
 instalar() {
-    env -u DESTDIR "$cmake" --install "$construccion" --prefix "$local" >"$trabajo/instalacion" 2>&1 ||
+    env -u DESTDIR "${como[@]}" "$cmake" --install "$construccion" --prefix "$local" >"$trabajo/instalacion" 2>&1 ||
         { cat "$trabajo/instalacion"; fallo "cmake --install failed"; }
     [ -f "$lista" ] || fallo "the install wrote no lib/ascuera/install_manifest.txt"
     # The list names every file and link under the prefix (empty before), and nothing else.
@@ -79,3 +79,23 @@ huella >"$trabajo/huella-antes"
 instalar
 desinstalar
 comprobar "package, install, uninstall"
+
+# Root makes the manifest another user's and installs in a user namespace, where it has no power over
+# files, its own or others'; a user without root cannot make a file another user's.
+rm -rf "$raiz"
+instalar
+manifiesto=$construccion/install_manifest.txt
+if [ "$(id -u)" -eq 0 ]; then
+    chown 65534:65534 "$manifiesto"
+    como=(unshare --user)
+fi
+if [ ${#como[@]} -eq 0 ] || "${como[@]}" sh -c ': >"$1"' - "$manifiesto" 2>/dev/null; then
+    echo "install after another user's: not shown, no way here to be a user who cannot write $manifiesto"
+else
+    instalar
+    grep -qx "$local/lib/ascuera/ascuera" "$manifiesto" || fallo "the build folder's manifest is not this install's"
+    desinstalar
+    resto=$(cd / && find "$local" \( -type f -o -type l \))
+    [ -z "$resto" ] || fallo "install after another user's: left under the prefix: $resto"
+    echo "install after another user's: installed, listed and removed"
+fi

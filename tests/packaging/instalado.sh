@@ -11,8 +11,6 @@ construccion=$2
 fuentes=$3
 id=es.ascuera.Ascuera
 
-# After a source install run with sudo the build folder's manifest is root's, and CMake could not rewrite it.
-[ -w "$construccion/install_manifest.txt" ] || rm -f "$construccion/install_manifest.txt"
 . "$(dirname "$0")/../arnes.sh"
 necesita xdotool xprop desktop-file-validate appstreamcli file cmp
 

@@ -9,8 +9,6 @@ construccion=$2
 for herramienta in dpkg-deb dpkg-shlibdeps lintian; do
     command -v "$herramienta" >/dev/null || { echo "SKIP: $herramienta is not installed"; exit 77; }
 done
-# After a source install run with sudo the build folder's manifest is root's, and CMake could not rewrite it.
-[ -w "$construccion/install_manifest.txt" ] || rm -f "$construccion/install_manifest.txt"
 trabajo=$(mktemp -d)
 trap 'rm -rf "$trabajo"' EXIT
 fallo() { echo "FALLO: $*"; exit 1; }

@@ -585,7 +585,8 @@ TEST_F(SdlWindow, AMessageBoxOpensUnderItsCaptionAndReturnsWhenAnswered) {
             tree >> found;
             if (found.empty()) usleep(50'000);
         }
-        if (!found.empty()) std::system(("xdotool key --window " + found + " Return").c_str());
+        if (!found.empty() && std::system(("xdotool key --window " + found + " Return").c_str()) != 0)
+            ADD_FAILURE() << "xdotool could not press Return in the box";
     });
     host->ShowMessageBox("¡Has ganado!", caption);
     answer.join();
