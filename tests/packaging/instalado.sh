@@ -54,20 +54,39 @@ case $(readlink "$lanzador") in /*) fallo "games/ascuera points to an absolute p
 escritorio=$prefijo/share/applications/$id.desktop
 metainfo=$prefijo/share/metainfo/$id.metainfo.xml
 desktop-file-validate "$escritorio" || fallo "desktop-file-validate rejects $id.desktop"
-# No network: the screenshot's address is not fetched, everything else is checked, and --strict fails
-# on warnings too.
+# With no web address in the file (the project names none by default) neither validator goes on the
+# network, and the checks here stay on the machine whatever the file says.
 appstreamcli validate --no-net --strict "$metainfo" || fallo "appstreamcli rejects $id.metainfo.xml"
+if command -v appstream-util >/dev/null; then
+    # Its one demand that only a homepage answers; a file that names one must pass outright.
+    if ! appstream-util validate --nonet "$metainfo" >"$trabajo/appstream-util" 2>&1; then
+        if grep -q '<url type="homepage">' "$metainfo" || [ "$(grep -c '^•' "$trabajo/appstream-util")" -ne 1 ] ||
+            ! grep -q 'tag-missing *: <url> is not present' "$trabajo/appstream-util"; then
+            cat "$trabajo/appstream-util"
+            fallo "appstream-util rejects $id.metainfo.xml"
+        fi
+    fi
+    "$cmake" -DENTRADA="$metainfo" -DSALIDA="$trabajo/$id.metainfo.xml" -DPAGINA=https://ascuera.example/ \
+        -P "$fuentes/packaging/metainfo.cmake" || fallo "metainfo.cmake could not add a homepage"
+    appstream-util validate --nonet "$trabajo/$id.metainfo.xml" || fallo "appstream-util rejects the file with a homepage"
+    appstreamcli validate --no-net --strict "$trabajo/$id.metainfo.xml" || fallo "appstreamcli rejects the file with a homepage"
+fi
 clave() { sed -n "s/^$1=//p" "$escritorio"; }
 [ "$(clave Icon)" = "$id" ] || fallo "Icon=$(clave Icon), not $id"
 grep -q "<id>$id</id>" "$metainfo" || fallo "the metainfo's id is not $id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fallo "the metainfo launches no $id.desktop"
+grep -q "<binary>ascuera</binary>" "$metainfo" || fallo "the metainfo provides no binary ascuera"
 grep -q ";LogicGame;" <<<";$(clave Categories)" || fallo "Categories=$(clave Categories)"
-# The screenshot is the repository's picture, at the size the metainfo states.
-imagen=$(sed -n 's|.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">https://[^/]*/\(.*\)</image>.*|\1 \2 \3|p' "$metainfo")
-read -r ancho alto captura <<<"$imagen"
-[ -n "$captura" ] || fallo "no screenshot with its size in the metainfo"
-file -b "$fuentes/$captura" | grep -q "^PNG image data, $ancho x $alto," ||
-    fallo "the screenshot $captura: $(file -b "$fuentes/$captura" 2>&1), the metainfo says $ancho x $alto"
+# A menu in any language shows the untranslated (English) line, a Spanish one its Spanish line.
+for k in GenericName Comment Keywords; do
+    [ -n "$(clave "$k")" ] && [ -n "$(clave "$k\[es\]")" ] || fallo "$id.desktop lacks $k or $k[es]"
+    [ "$(clave "$k")" != "$(clave "$k\[es\]")" ] || fallo "$id.desktop: $k is the same as $k[es]"
+done
+for etiqueta in summary p; do
+    [ "$(grep -c "<$etiqueta>" "$metainfo")" -eq "$(grep -c "<$etiqueta xml:lang=\"es\">" "$metainfo")" ] ||
+        fallo "the metainfo's <$etiqueta> and <$etiqueta xml:lang=\"es\"> do not pair"
+done
+grep -q '<release version="[^"]*" date="[^"]*">' "$metainfo" || fallo "the metainfo's release has no notes"
 orden=$(clave Exec | sed 's/ *%[a-zA-Z]//g')
 [ -n "$orden" ] || fallo "no Exec= in $id.desktop"
 [ -x "$prefijo/games/${orden%% *}" ] || fallo "Exec=$orden is not in the prefix's games folder"

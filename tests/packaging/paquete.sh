@@ -1,7 +1,8 @@
 #!/bin/bash
 # The Debian package that CPack makes from the build folder, built into a temporary folder (no root):
 # everything under /usr, the launcher in /usr/games, dependencies computed from the linked libraries,
-# and no error from lintian.
+# the C++ runtime a shared library, the executable hardened as hardening-check reads it, and no error,
+# hardening or permission tag from lintian.
 #   paquete.sh CPACK BUILD_DIR
 set -u
 cpack=$1
@@ -33,7 +34,7 @@ done
 
 depende=$(dpkg-deb -f "$paquete" Depends)
 echo "Depends: $depende"
-for biblioteca in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libpng16-16 libfontconfig1 libc6; do
+for biblioteca in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libpng16-16 libfontconfig1 libstdc++6 libc6; do
     grep -q "\b$biblioteca (>= " <<<"$depende" || fallo "Depends has no versioned $biblioteca"
 done
 version=$(dpkg-deb -f "$paquete" Version)
@@ -46,10 +47,31 @@ grep -qxF ".I /usr/lib/ascuera/" "$trabajo/ascuera.6" || fallo "the manual page 
 grep -q 'install_manifest' "$trabajo/contenido" && fallo "the package holds $(grep install_manifest "$trabajo/contenido")"
 [ "$(dpkg-deb -f "$paquete" Section)" = games ] || fallo "Section is $(dpkg-deb -f "$paquete" Section)"
 
+if command -v hardening-check >/dev/null; then
+    dpkg-deb --fsys-tarfile "$paquete" | tar -xO ./usr/lib/ascuera/ascuera >"$trabajo/ascuera"
+    hardening-check "$trabajo/ascuera" | tail -n +2 >"$trabajo/endurecido"
+    sed 's/^/  /' "$trabajo/endurecido"
+    # Stack clash: "unknown" when no function has a frame large enough to be probed. Control flow: the
+    # linker keeps the mark only if every object has it, and the C library's start-up objects of some
+    # releases lack it; then the program's own objects must have it.
+    mal=$(grep -v -e ': yes' -e '^ *Stack clash protection: unknown' -e '^ *Control flow integrity:' "$trabajo/endurecido")
+    [ -z "$mal" ] || fallo "not hardened: $mal"
+    if ! grep -q '^ *Control flow integrity: yes' "$trabajo/endurecido"; then
+        inicio=$(cc -print-file-name=Scrt1.o 2>/dev/null)
+        propio=$(find "$construccion/game" -name 'main.cpp.o' | head -1)
+        readelf -n "$propio" 2>/dev/null | grep -q 'x86 feature: IBT, SHSTK' || fallo "the game's objects lack control-flow protection"
+        [ -f "$inicio" ] && readelf -n "$inicio" | grep -q 'x86 feature: IBT, SHSTK' &&
+            fallo "control-flow protection lost, though the C library's start-up objects have it"
+        echo "  (control-flow protection: the game's objects have it, the C library's start-up objects do not)"
+    fi
+fi
+
 lintian --pedantic --display-info "$paquete" >"$trabajo/lintian" 2>&1
 estado=$?
 grep -v '^running with root privileges' "$trabajo/lintian"
 grep -q '^E: ' "$trabajo/lintian" && fallo "lintian reports errors"
 # 0: nothing, 1: tags below the fail level; anything else is lintian failing to run.
 [ "$estado" -le 1 ] || fallo "lintian ended with status $estado"
-echo "lintian: no errors"
+etiquetas=$(grep -E '^[EWIPX]: ascuera: (hardening-|[a-z-]*-perm\b|[a-z-]*-permissions?\b)' "$trabajo/lintian")
+[ -z "$etiquetas" ] || fallo "lintian's hardening or permission tags: $etiquetas"
+echo "lintian: no errors, no hardening or permission tag"
