@@ -79,8 +79,8 @@ grep -q "<binary>ascuera</binary>" "$metainfo" || fallo "the metainfo provides n
 grep -q ";LogicGame;" <<<";$(clave Categories)" || fallo "Categories=$(clave Categories)"
 # A menu in any language shows the untranslated (English) line, a Spanish one its Spanish line.
 for k in GenericName Comment Keywords; do
-    [ -n "$(clave "$k")" ] && [ -n "$(clave "$k\[es\]")" ] || fallo "$id.desktop lacks $k or $k[es]"
-    [ "$(clave "$k")" != "$(clave "$k\[es\]")" ] || fallo "$id.desktop: $k is the same as $k[es]"
+    [ -n "$(clave "$k")" ] && [ -n "$(clave "$k\[es\]")" ] || fallo "$id.desktop lacks ${k} or ${k}[es]"
+    [ "$(clave "$k")" != "$(clave "$k\[es\]")" ] || fallo "$id.desktop: ${k} is the same as ${k}[es]"
 done
 for etiqueta in summary p; do
     [ "$(grep -c "<$etiqueta>" "$metainfo")" -eq "$(grep -c "<$etiqueta xml:lang=\"es\">" "$metainfo")" ] ||
