@@ -2,16 +2,20 @@
 // application font of this process in fontconfig's current configuration, so a face lookup finds it at
 // once, and it lasts until it is removed or the process ends.
 
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <random>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -143,19 +147,40 @@ std::string UserFontFolder() {
 
 bool CreateScalableFontResource(const fs::path& resourceFile, const fs::path& fontFile) {
     std::error_code ec;
-    if (!fs::is_regular_file(fontFile, ec)) return false;
+    // The installed copy itself, not a link to something else.
+    if (fs::symlink_status(fontFile, ec).type() != fs::file_type::regular) return false;
     const std::string target = fs::absolute(fontFile, ec).lexically_normal().string();
     if (ec || target.find('\n') != std::string::npos) return false;
-    // Like the system call it stands for, it never replaces a resource file that is already there.
-    if (fs::symlink_status(resourceFile, ec).type() != fs::file_type::not_found) return false;
-    FILE* out = std::fopen(resourceFile.c_str(), "wb");
-    if (!out) return false;
-    const bool written = std::fprintf(out, "%s\n%s\n", ResourceHeader, target.c_str()) > 0;
-    if (std::fclose(out) != 0 || !written) {
-        fs::remove(resourceFile, ec);
-        return false;
+    const std::string text = std::string(ResourceHeader) + "\n" + target + "\n";
+    // Another copy of the program may be reading the resource file at this moment: it is written whole
+    // under a name of its own, then linked to its real name, which never replaces a file (or a link) that
+    // is already there, like the system call it stands for.
+    const fs::path folder = resourceFile.parent_path().empty() ? fs::path(".") : resourceFile.parent_path();
+    const std::string name = resourceFile.filename().string();
+    if (name.empty()) return false;
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return false;
+    std::random_device random;
+    bool created = false;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        char suffix[20];
+        std::snprintf(suffix, sizeof suffix, ".%08x%04x", random(), static_cast<unsigned>(::getpid()) & 0xFFFFu);
+        const std::string temporary = "." + name + suffix;
+        const int fd = ::openat(dir,
+                                temporary.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                                S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            break;
+        }
+        const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        created = ::close(fd) == 0 && written && ::linkat(dir, temporary.c_str(), dir, name.c_str(), 0) == 0;
+        ::unlinkat(dir, temporary.c_str(), 0);
+        break;
     }
-    return true;
+    ::close(dir);
+    return created;
 }
 
 int AddFontResource(const fs::path& resourceFile) {

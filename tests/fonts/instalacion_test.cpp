@@ -1,13 +1,21 @@
 // Installation into the font folder and removal: the files copied, the font resource files named for each
 // Id and file position, and every failing step skipped without stopping the rest.
 
+#include <fcntl.h>
 #include <sched.h>
+#include <signal.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Entorno.h"
@@ -80,7 +88,9 @@ TEST_F(InstalacionTest, CadaFicheroTieneSuFicheroDeRecurso) {
 TEST_F(InstalacionTest, DosEntradasPuedenNombrarElMismoFicheroDeRecurso) {
     std::string once;
     for (int i = 1; i <= 11; ++i) {
-        const std::string nombre = "F" + std::to_string(i) + ".TTF";
+        // Built in steps: g++ 12 warns wrongly (-Wrestrict) about "F" + std::to_string(i) here.
+        std::string nombre = "F";
+        nombre += std::to_string(i) + ".TTF";
         Escribir(Origen() / nombre, nombre);
         once += (i > 1 ? "*" : "") + nombre;
     }
@@ -184,6 +194,163 @@ TEST_F(InstalacionTest, UnDestinoQueNoSePuedeEscribirSeSalta) {
     EXPECT_NO_THROW(gestor.BorrarFuentes());
     EXPECT_TRUE(fs::is_directory(Sistema() / "A.TTF")); // deleting a file never removes a folder
     EXPECT_FALSE(fs::exists(Sistema() / "B.TTF"));
+}
+
+struct CasoEnlace {
+    const char* donde;     // the name in the font folder that is a link to a file of the user's
+    const char* contenido; // what the user's file holds
+};
+
+// A link planted under any name the installation uses never leads it to the link's target: the user's
+// file keeps its bytes and its mode, and the installed copy is a file of its own.
+TEST_F(InstalacionTest, UnEnlaceEnLaCarpetaDeFuentesNoSeSigue) {
+    const std::string fuente = "bytes de la fuente";
+    const CasoEnlace casos[] = {
+        {"A.TTF", "del usuario"},
+        {"A.TTF", "bytes de la fuente"}, // the same bytes behind a link are not an installed copy
+        {"A.TTF.ascuera-copia", "del usuario"},
+        {"fnt011.fot", "del usuario"},
+    };
+    for (const CasoEnlace& caso : casos) {
+        SCOPED_TRACE(std::string(caso.donde) + " -> \"" + caso.contenido + "\"");
+        fs::remove_all(Sistema());
+        fs::create_directories(Sistema());
+        Escribir(Origen() / "A.TTF", fuente);
+        const fs::path ajeno = Carpeta() / "ajeno.txt";
+        Escribir(ajeno, caso.contenido);
+        fs::permissions(ajeno, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+        fs::create_symlink(ajeno, Sistema() / caso.donde);
+
+        GestorObservado gestor;
+        gestor.Ruta = Ruta();
+        gestor.AñadirFuente(1, "F", "A.TTF");
+        gestor.CargarFuentes();
+
+        EXPECT_EQ(Leer(ajeno), caso.contenido);
+        EXPECT_EQ(Permisos(ajeno), fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(fs::symlink_status(Sistema() / "A.TTF").type(), fs::file_type::regular);
+        EXPECT_EQ(Leer(Sistema() / "A.TTF"), fuente);
+        EXPECT_EQ(Permisos(Sistema() / "A.TTF"), P0644);
+        EXPECT_EQ(fs::symlink_status(Sistema() / "fnt011.fot").type(), fs::file_type::regular);
+        EXPECT_EQ(Leer(Sistema() / "fnt011.fot"), Recurso(Sistema() / "A.TTF"));
+        fs::remove(ajeno);
+    }
+}
+
+// An installed copy that holds the font's bytes is the same file after another start (another running
+// game may have it mapped); one that differs is replaced by a new file, and a reader of the old one still
+// reads it whole.
+TEST_F(InstalacionTest, UnaCopiaIgualNoSeTocaYUnaDistintaSeReemplazaSinCambiarLaVieja) {
+    Escribir(Origen() / "A.TTF", "versión nueva de la fuente");
+    fs::create_directories(Sistema());
+    GestorObservado gestor;
+    gestor.Ruta = Ruta();
+    gestor.AñadirFuente(1, "F", "A.TTF");
+    gestor.CargarFuentes();
+    struct stat antes {};
+    ASSERT_EQ(::stat((Sistema() / "A.TTF").c_str(), &antes), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // a rewrite would show a later change time
+    gestor.CargarFuentes();
+    struct stat despues {};
+    ASSERT_EQ(::stat((Sistema() / "A.TTF").c_str(), &despues), 0);
+    EXPECT_EQ(despues.st_ino, antes.st_ino);
+    EXPECT_EQ(despues.st_ctim.tv_sec, antes.st_ctim.tv_sec);
+    EXPECT_EQ(despues.st_ctim.tv_nsec, antes.st_ctim.tv_nsec);
+
+    const int vieja = ::open((Sistema() / "A.TTF").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(vieja, 0);
+    Escribir(Origen() / "A.TTF", "otra");
+    gestor.CargarFuentes();
+    EXPECT_EQ(Leer(Sistema() / "A.TTF"), "otra");
+    char leido[64] = {};
+    EXPECT_EQ(::pread(vieja, leido, sizeof leido, 0), static_cast<ssize_t>(std::strlen("versión nueva de la fuente")));
+    EXPECT_STREQ(leido, "versión nueva de la fuente");
+    ::close(vieja);
+    std::vector<std::string> sobrantes;
+    for (const auto& e : fs::directory_iterator(Sistema())) sobrantes.push_back(e.path().filename().string());
+    EXPECT_EQ(sobrantes.size(), 2u) << "a temporary file was left behind";
+}
+
+// Waits for a child until the deadline; its status, or nullopt (and the child killed) when it did not end.
+std::optional<int> EsperarHijo(pid_t hijo, std::chrono::steady_clock::time_point limite) {
+    for (;;) {
+        int estado = 0;
+        const pid_t fin = ::waitpid(hijo, &estado, WNOHANG);
+        if (fin == hijo) return estado;
+        if (fin < 0) return std::nullopt;
+        if (std::chrono::steady_clock::now() >= limite) {
+            ::kill(hijo, SIGKILL);
+            ::waitpid(hijo, &estado, 0);
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// Several games starting at once, each installing its own version of the font (as after an update, the
+// old version still running), while another game maps the installed copy over and over: the mapped file
+// is always one whole version, never truncated under the mapping (which would end that game by SIGBUS).
+TEST_F(InstalacionTest, ArranquesALaVezNoTruncanLaFuenteQueOtroJuegoTieneMapeada) {
+    const std::string versiones[] = {std::string(200000, 'a'), std::string(150000, 'b')};
+    fs::create_directories(Sistema());
+    for (int v = 0; v < 2; ++v) {
+        fs::create_directories(Origen() / std::to_string(v));
+        Escribir(Origen() / std::to_string(v) / "A.TTF", versiones[v]);
+    }
+    const fs::path copia = Sistema() / "A.TTF";
+    Escribir(copia, versiones[0]);
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+
+    const pid_t lector = ::fork();
+    ASSERT_GE(lector, 0);
+    if (lector == 0) {
+        // Exit status 3: a version seen partly written or mixed.
+        const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+        while (std::chrono::steady_clock::now() < fin) {
+            const int fd = ::open(copia.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) continue;
+            struct stat info {};
+            ::fstat(fd, &info);
+            const std::size_t n = static_cast<std::size_t>(info.st_size);
+            void* mapa = n ? ::mmap(nullptr, n, PROT_READ, MAP_SHARED, fd, 0) : MAP_FAILED;
+            ::close(fd);
+            if (mapa == MAP_FAILED) ::_exit(3);
+            const char* bytes = static_cast<const char*>(mapa);
+            // Read slowly enough that another start can meet the mapping.
+            const std::string visto(bytes, n / 2);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            const std::string resto(bytes + n / 2, n - n / 2);
+            ::munmap(mapa, n);
+            if (visto + resto != versiones[0] && visto + resto != versiones[1]) ::_exit(3);
+        }
+        ::_exit(0);
+    }
+    std::vector<pid_t> instaladores;
+    for (int i = 0; i < 8; ++i) {
+        const pid_t hijo = ::fork();
+        if (hijo == 0) {
+            for (int vuelta = 0; vuelta < 150; ++vuelta) {
+                GestorObservado gestor;
+                gestor.Ruta = (Origen() / std::to_string((i + vuelta) % 2)).string() + "/";
+                gestor.AñadirFuente(1, "F", "A.TTF");
+                gestor.CargarFuentes();
+            }
+            ::_exit(0);
+        }
+        if (hijo > 0) instaladores.push_back(hijo);
+    }
+    for (pid_t hijo : instaladores) {
+        const auto estado = EsperarHijo(hijo, limite);
+        ASSERT_TRUE(estado) << "an installing process did not end within 60 s";
+        EXPECT_TRUE(WIFEXITED(*estado) && WEXITSTATUS(*estado) == 0)
+            << "an installing process ended with status " << *estado;
+    }
+    const auto estado = EsperarHijo(lector, limite);
+    ASSERT_TRUE(estado) << "the mapping process did not end within 60 s";
+    EXPECT_FALSE(WIFSIGNALED(*estado)) << "the mapping process ended by signal " << WTERMSIG(*estado);
+    EXPECT_TRUE(WIFEXITED(*estado) && WEXITSTATUS(*estado) == 0) << "the mapping process saw a partial font";
+    const std::string final = Leer(copia);
+    EXPECT_TRUE(final == versiones[0] || final == versiones[1]);
 }
 
 // Root writes into a folder whatever its permissions say; a read-only mount stops root too. It is made in a

@@ -3,18 +3,20 @@
 
 #include "ui/fonts/GestorFuentes.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <exception>
-#include <filesystem>
-#include <system_error>
+#include <random>
+#include <utility>
 
 #include "platform/Application.h"
 #include "platform/FontSystem.h"
 #include "support/Numeros.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -43,28 +45,123 @@ template <class Paso> void Saltando(Paso&& paso) noexcept {
 // Deletes a file, never a folder: an empty file name leaves the font folder itself as the path.
 void BorrarFichero(const std::string& ruta) { ::unlink(ruta.c_str()); }
 
-// A copy that replaces the destination by renaming over it, so that a font file still open or mapped by
-// the text renderer keeps its old contents instead of being rewritten under it.
-void CopiarReemplazando(const std::string& origen, const std::string& destino) {
-    const std::string temporal = destino + ".ascuera-copia";
-    std::error_code ec;
-    if (!fs::copy_file(origen, temporal, fs::copy_options::overwrite_existing, ec)) {
-        BorrarFichero(temporal);
-        return;
+// A file descriptor that closes itself.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
     }
-    fs::rename(temporal, destino, ec);
-    if (ec) BorrarFichero(temporal);
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+constexpr mode_t ModoInstalado = 0644;
+
+// The folder and the last name of a path in it.
+std::pair<std::string, std::string> Partir(const std::string& ruta) {
+    const std::size_t barra = ruta.rfind('/');
+    if (barra == std::string::npos) return {".", ruta};
+    return {barra == 0 ? "/" : ruta.substr(0, barra), ruta.substr(barra + 1)};
 }
 
-// The counterpart of "archive only": readable by everybody, writable by the owner, nothing else. A folder
-// is left alone, since those bits would make it unusable.
+bool LeerTodo(int fd, std::string& destino) {
+    char bloque[1 << 16];
+    for (;;) {
+        const ssize_t leidos = ::read(fd, bloque, sizeof bloque);
+        if (leidos == 0) return true;
+        if (leidos < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        destino.append(bloque, static_cast<std::size_t>(leidos));
+    }
+}
+
+bool EscribirTodo(int fd, const std::string& datos) {
+    std::size_t hecho = 0;
+    while (hecho < datos.size()) {
+        const ssize_t escritos = ::write(fd, datos.data() + hecho, datos.size() - hecho);
+        if (escritos < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        hecho += static_cast<std::size_t>(escritos);
+    }
+    return true;
+}
+
+// Whether the name in the folder is a regular file (not a link to one) holding exactly these bytes.
+bool TieneLosMismosBytes(int carpeta, const std::string& nombre, const std::string& datos) {
+    const Descriptor fd(::openat(carpeta, nombre.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat info {};
+    if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    if (static_cast<std::uint64_t>(info.st_size) != datos.size()) return false;
+    std::string actual;
+    actual.reserve(datos.size());
+    return LeerTodo(fd.get(), actual) && actual == datos;
+}
+
+// Installs a copy of the source under the destination's name. Other running copies of the game map the
+// installed file and read it from other starts at any moment, and the folder belongs to the user, who may
+// have left anything under any name there. So a copy that already holds the same bytes is not touched;
+// otherwise the bytes go to a temporary file that only this call can have created, and a rename puts it in
+// place: the old file's readers keep the old file whole, and a link under either name is never followed.
+void CopiarReemplazando(const std::string& origen, const std::string& destino) {
+    std::string datos;
+    {
+        const Descriptor fuente(::open(origen.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat info {};
+        if (!fuente || ::fstat(fuente.get(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+        if (!LeerTodo(fuente.get(), datos)) return;
+    }
+    const auto [dir, nombre] = Partir(destino);
+    if (nombre.empty()) return;
+    const Descriptor carpeta(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!carpeta || TieneLosMismosBytes(carpeta.get(), nombre, datos)) return;
+
+    // A leading dot keeps a font scan from reading the file before it is complete.
+    std::random_device azar;
+    for (int intento = 0; intento < 16; ++intento) {
+        char sufijo[20];
+        std::snprintf(sufijo, sizeof sufijo, ".%08x%04x", azar(), static_cast<unsigned>(::getpid()) & 0xFFFFu);
+        const std::string temporal = "." + nombre + sufijo;
+        const int creado = ::openat(carpeta.get(),
+                                    temporal.c_str(),
+                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                                    S_IRUSR | S_IWUSR);
+        if (creado < 0) {
+            if (errno == EEXIST) continue;
+            return;
+        }
+        bool hecho = false;
+        {
+            const Descriptor fd(creado);
+            hecho = EscribirTodo(fd.get(), datos) && ::fchmod(fd.get(), ModoInstalado) == 0 && ::fsync(fd.get()) == 0;
+        }
+        if (!hecho || ::renameat(carpeta.get(), temporal.c_str(), carpeta.get(), nombre.c_str()) != 0) {
+            ::unlinkat(carpeta.get(), temporal.c_str(), 0);
+        }
+        return;
+    }
+}
+
+// The counterpart of "archive only": readable by everybody, writable by the owner, nothing else. Only a
+// regular file is changed: a folder would become unusable, and a link's target is not ours to change.
 void NormalizarPermisos(const std::string& ruta) {
-    std::error_code ec;
-    if (fs::is_directory(ruta, ec)) return;
-    fs::permissions(ruta,
-                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read,
-                    fs::perm_options::replace,
-                    ec);
+    const Descriptor fd(::open(ruta.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info {};
+    if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+    if ((info.st_mode & 07777) == ModoInstalado) return;
+    // A descriptor opened for its path alone cannot be given to fchmod; its entry under /proc names the
+    // very file that was checked, whatever has been renamed since.
+    const std::string enProc = "/proc/self/fd/" + std::to_string(fd.get());
+    ::chmod(enProc.c_str(), ModoInstalado);
 }
 
 } // namespace
@@ -161,8 +258,14 @@ void GestorFuentes::CargarFuentes() {
             const std::string fot = NombreFot(dirSistema, entrada.Id, j);
             Saltando([&] { CopiarReemplazando(Ruta + nombre, copia); });
             Saltando([&] { NormalizarPermisos(copia); });
-            Saltando([&] { platform::fonts::CreateScalableFontResource(fot, copia); });
-            Saltando([&] { platform::fonts::AddFontResource(fot); });
+            // Another copy of the game starting at the same moment deletes the resource files before it
+            // makes its own, maybe between this one's creation and its registration: made again then.
+            for (int intento = 0; intento < 3; ++intento) {
+                Saltando([&] { platform::fonts::CreateScalableFontResource(fot, copia); });
+                int añadidas = 0;
+                Saltando([&] { añadidas = platform::fonts::AddFontResource(fot); });
+                if (añadidas > 0 || ::access(copia.c_str(), F_OK) != 0) break;
+            }
             cambiado = true;
         });
         if (cambiado) AnunciarCambio();
