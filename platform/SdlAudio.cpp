@@ -1,17 +1,25 @@
 // Sound output through one SDL audio device, opened only while a sound plays and closed after a quiet
 // while, so that an idle game is not woken by the device; WAVE data is converted to the device's format.
+// The device lives on a thread of its own: opening it can take a minute where a sound server accepts the
+// connection and never answers, and closing it joins SDL's audio thread, which a stopped server holds.
 
 #include "platform/SdlAudio.h"
 
+#include <SDL.h>
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -71,19 +79,68 @@ bool AnySoundOutput() {
     return false;
 }
 
-} // namespace
-
-SdlAudio::~SdlAudio() {
-    if (device_) CloseDevice();
-    Retire();
+std::uint64_t LengthMs(const WaveInfo& info) {
+    return (static_cast<std::uint64_t>(info.Frames()) * 1000 + info.sampleRate - 1) / info.sampleRate;
 }
 
-void SdlAudio::Retire() {
-    if (!std::exchange(retiring_, false)) return;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
+// What only the audio thread touches: the device and what it has been given.
+class Device {
+public:
+    ~Device() {
+        if (device_) Close();
+        Retire();
+    }
 
-bool SdlAudio::OpenDevice() {
+    // Returns when a waiting sound has been heard, or at once for one that does not wait.
+    void Play(const std::vector<std::uint8_t>& wave, bool wait);
+    void Stop() {
+        if (!device_) return;
+        SDL_ClearQueuedAudio(device_);
+        heardBy_ = std::min(heardBy_, SDL_GetTicks64() + LatencyMs());
+    }
+    // A subsystem whose device failed to open is shut down, which may take a while, once the caller
+    // has been told.
+    void Retire() {
+        if (std::exchange(retiring_, false)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    std::optional<std::uint64_t> CloseDue() const {
+        if (!device_) return std::nullopt;
+        return heardBy_ + SdlAudio::kQuietBeforeCloseMs;
+    }
+    void CloseIfIdle(std::uint64_t nowMs) {
+        if (!device_ || nowMs < heardBy_ + SdlAudio::kQuietBeforeCloseMs) return;
+        if (Uint32 queued = SDL_GetQueuedAudioSize(device_)) {
+            heardBy_ = nowMs + BytesToMs(queued) + LatencyMs();
+            return;
+        }
+        Close();
+    }
+
+private:
+    bool Open();
+    void Close() {
+        SDL_CloseAudioDevice(device_);
+        device_ = 0;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    std::uint64_t BytesToMs(std::uint64_t bytes) const {
+        std::uint64_t frameBytes = static_cast<std::uint64_t>(SDL_AUDIO_BITSIZE(spec_.format) / 8) * spec_.channels;
+        std::uint64_t perSecond = frameBytes * static_cast<std::uint64_t>(spec_.freq);
+        return perSecond ? (bytes * 1000 + perSecond - 1) / perSecond : 0;
+    }
+    // What the device holds beyond the queue: one buffer of it.
+    std::uint64_t LatencyMs() const {
+        return spec_.freq ? (static_cast<std::uint64_t>(spec_.samples) * 1000 + spec_.freq - 1) / spec_.freq : 0;
+    }
+
+    SDL_AudioDeviceID device_ = 0;
+    SDL_AudioSpec spec_{};
+    bool unavailable_ = false;  // no device could be opened: never tried again
+    bool retiring_ = false;     // the subsystem is still up after no device opened
+    std::uint64_t heardBy_ = 0; // when everything queued so far has been heard
+};
+
+bool Device::Open() {
     if (device_) return true;
     if (unavailable_) return false;
     if (!SDL_getenv("SDL_AUDIODRIVER") && !AnySoundOutput()) {
@@ -104,8 +161,6 @@ bool SdlAudio::OpenDevice() {
     want.samples = 1024;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, SDL_AUDIO_ALLOW_ANY_CHANGE);
     if (!device_) {
-        // Shutting it down waits for ALSA's device watch to finish a nap of up to 100 ms: that is done
-        // in the next wait long enough to hide it.
         retiring_ = true;
         unavailable_ = true;
         return false;
@@ -113,45 +168,10 @@ bool SdlAudio::OpenDevice() {
     return true;
 }
 
-void SdlAudio::CloseDevice() {
-    SDL_CloseAudioDevice(device_);
-    device_ = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-std::uint64_t SdlAudio::BytesToMs(std::uint64_t bytes) const {
-    std::uint64_t frameBytes = static_cast<std::uint64_t>(SDL_AUDIO_BITSIZE(spec_.format) / 8) * spec_.channels;
-    std::uint64_t perSecond = frameBytes * static_cast<std::uint64_t>(spec_.freq);
-    return perSecond ? (bytes * 1000 + perSecond - 1) / perSecond : 0;
-}
-
-// What the device holds beyond the queue: one buffer of it.
-std::uint64_t SdlAudio::LatencyMs() const {
-    return spec_.freq ? (static_cast<std::uint64_t>(spec_.samples) * 1000 + spec_.freq - 1) / spec_.freq : 0;
-}
-
-void SdlAudio::Stop() {
-    if (!device_) return;
-    SDL_ClearQueuedAudio(device_);
-    heardBy_ = std::min(heardBy_, SDL_GetTicks64() + LatencyMs());
-}
-
-void SdlAudio::Play(std::span<const std::uint8_t> wave, bool wait) {
-    const std::uint64_t start = SDL_GetTicks64();
+void Device::Play(const std::vector<std::uint8_t>& wave, bool wait) {
     Stop();
     auto info = ParseWave(wave);
-    if (!info || info->Frames() == 0) return;
-    if (!OpenDevice()) {
-        // Silent, but a waiting sound still holds the thread as long as it would sound: the game keeps
-        // its pace on a machine without speakers.
-        if (!wait) return;
-        const std::uint64_t end =
-            start + (static_cast<std::uint64_t>(info->Frames()) * 1000 + info->sampleRate - 1) / info->sampleRate;
-        if (end >= SDL_GetTicks64() + kRetireMs) Retire();
-        for (std::uint64_t now = SDL_GetTicks64(); now < end; now = SDL_GetTicks64())
-            SDL_Delay(static_cast<Uint32>(end - now));
-        return;
-    }
+    if (!info || info->Frames() == 0 || !Open()) return;
 
     SDL_AudioFormat from = info->bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
     SDL_AudioCVT cvt;
@@ -182,7 +202,7 @@ void SdlAudio::Play(std::span<const std::uint8_t> wave, bool wait) {
     if (!wait) return;
 
     // Sleep for what is still queued, then for the device's own buffer. A device that stops taking data
-    // (unplugged) does not hold the program beyond the sound's length.
+    // (unplugged) does not hold the thread beyond the sound's length.
     std::uint64_t giveUp = heardBy_ + 1000;
     while (Uint32 queued = SDL_GetQueuedAudioSize(device_)) {
         if (SDL_GetTicks64() >= giveUp) {
@@ -195,18 +215,131 @@ void SdlAudio::Play(std::span<const std::uint8_t> wave, bool wait) {
     heardBy_ = std::min(heardBy_, SDL_GetTicks64());
 }
 
-std::optional<std::uint64_t> SdlAudio::CloseDue() const {
-    if (!device_) return std::nullopt;
-    return heardBy_ + kQuietBeforeCloseMs;
+} // namespace
+
+// What the caller and the audio thread share. The thread holds it too, so that a thread left behind at
+// the end never reads freed memory.
+struct SdlAudio::State {
+    std::mutex mutex;
+    std::condition_variable toThread;
+    std::condition_variable toCaller;
+    struct Request {
+        std::vector<std::uint8_t> wave;
+        bool wait = false;
+        std::uint64_t serial = 0;
+    };
+    std::optional<Request> play; // only the latest: a new sound cuts the one before it anyway
+    bool stop = false;
+    bool quit = false;
+    bool busy = false; // the thread is inside SDL's audio code
+    bool started = false;
+    bool ended = false;
+    std::uint64_t nextSerial = 1;
+    std::uint64_t heardSerial = 0; // the last waiting sound that has been heard (or given up)
+    std::thread thread;
+};
+
+namespace {
+
+void AudioThread(std::shared_ptr<SdlAudio::State> state) {
+    {
+        Device device;
+        std::unique_lock lock(state->mutex);
+        for (;;) {
+            auto due = device.CloseDue();
+            auto ready = [&] { return state->quit || state->stop || state->play.has_value(); };
+            if (due) {
+                const std::uint64_t now = SDL_GetTicks64();
+                if (*due > now) state->toThread.wait_for(lock, std::chrono::milliseconds(*due - now), ready);
+            } else {
+                state->toThread.wait(lock, ready);
+            }
+            if (state->quit) break;
+            auto play = std::exchange(state->play, std::nullopt);
+            const bool stop = std::exchange(state->stop, false);
+            state->busy = true;
+            lock.unlock();
+            if (play) {
+                device.Play(play->wave, play->wait);
+            } else if (stop) {
+                device.Stop();
+            } else {
+                device.CloseIfIdle(SDL_GetTicks64());
+            }
+            lock.lock();
+            if (play && play->wait) {
+                state->heardSerial = play->serial;
+                state->toCaller.notify_all();
+            }
+            lock.unlock();
+            device.Retire();
+            lock.lock();
+            state->busy = false;
+        }
+        lock.unlock();
+    }
+    const std::lock_guard lock(state->mutex);
+    state->ended = true;
+    state->toCaller.notify_all();
 }
 
-void SdlAudio::CloseIfIdle(std::uint64_t nowMs) {
-    if (!device_ || nowMs < heardBy_ + kQuietBeforeCloseMs) return;
-    if (SDL_GetQueuedAudioSize(device_) != 0) {
-        heardBy_ = nowMs + BytesToMs(SDL_GetQueuedAudioSize(device_)) + LatencyMs();
+} // namespace
+
+SdlAudio::SdlAudio() : state_(std::make_shared<State>()) {}
+
+SdlAudio::~SdlAudio() { Shutdown(); }
+
+bool SdlAudio::Shutdown() {
+    if (!state_->thread.joinable()) return state_->ended || !state_->started;
+    std::unique_lock lock(state_->mutex);
+    state_->quit = true;
+    state_->toThread.notify_all();
+    const bool ended =
+        state_->toCaller.wait_for(lock, std::chrono::milliseconds(kCloseAllowanceMs), [&] { return state_->ended; });
+    lock.unlock();
+    if (ended) {
+        state_->thread.join();
+    } else {
+        state_->thread.detach();
+    }
+    return ended;
+}
+
+void SdlAudio::Stop() {
+    const std::lock_guard lock(state_->mutex);
+    if (!state_->started) return;
+    state_->play.reset();
+    state_->stop = true;
+    state_->toThread.notify_all();
+}
+
+void SdlAudio::Play(std::span<const std::uint8_t> wave, bool wait) {
+    const std::uint64_t start = SDL_GetTicks64();
+    auto info = ParseWave(wave);
+    if (!info || info->Frames() == 0) {
+        Stop();
         return;
     }
-    CloseDevice();
+    std::unique_lock lock(state_->mutex);
+    if (state_->quit) return;
+    // Started at the first sound: a program that plays none has no thread for it.
+    if (!std::exchange(state_->started, true)) state_->thread = std::thread(AudioThread, state_);
+    const std::uint64_t serial = state_->nextSerial++;
+    // A thread still inside SDL's audio code from an earlier sound may be held by the server: this sound
+    // is then given no more time than its own length.
+    const std::uint64_t allowance = state_->busy || state_->play ? 0 : kWaitAllowanceMs;
+    state_->play = State::Request{std::vector<std::uint8_t>(wave.begin(), wave.end()), wait, serial};
+    state_->toThread.notify_all();
+    if (!wait) return;
+
+    // Silent, a waiting sound still holds the caller as long as it would sound: the game keeps its pace on
+    // a machine without speakers.
+    const std::uint64_t end = start + LengthMs(*info);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(end + allowance - start);
+    state_->toCaller.wait_until(lock, limit, [&] { return state_->heardSerial >= serial || state_->ended; });
+    lock.unlock();
+    for (std::uint64_t now = SDL_GetTicks64(); now < end; now = SDL_GetTicks64())
+        SDL_Delay(static_cast<Uint32>(end - now));
 }
 
 } // namespace platform

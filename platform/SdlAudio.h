@@ -1,11 +1,11 @@
 #pragma once
 // Sound output of the SDL host: one device, opened when a sound is to play and closed again after a
 // quiet while, because an open device wakes the process many times a second even when it is silent.
-
-#include <SDL.h>
+// Everything that talks to the device runs on a thread of its own: a sound server that does not answer
+// holds that thread, never the caller's.
 
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <span>
 
 namespace platform {
@@ -13,8 +13,12 @@ namespace platform {
 class SdlAudio {
 public:
     static constexpr std::uint64_t kQuietBeforeCloseMs = 2000;
+    // How long beyond its own length a waiting sound may hold the caller for a device that is slow to
+    // open or to play; and how long the end waits for the device to close.
+    static constexpr std::uint64_t kWaitAllowanceMs = 500;
+    static constexpr std::uint64_t kCloseAllowanceMs = 500;
 
-    SdlAudio() = default;
+    SdlAudio();
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -24,27 +28,14 @@ public:
     void Play(std::span<const std::uint8_t> wave, bool wait);
     void Stop();
 
-    // Shuts down an audio subsystem that found no device, which may hold the thread for a while: called
-    // where the thread would otherwise wait at least that long.
-    static constexpr std::uint64_t kRetireMs = 150;
-    void Retire();
+    // Ends the audio thread, waiting at most kCloseAllowanceMs. False when it did not end: it is then
+    // left behind inside SDL's audio code, and SDL's audio subsystem must not be shut down by anyone.
+    bool Shutdown();
 
-    // When the open device will have been quiet long enough to be closed; nullopt when none is open.
-    std::optional<std::uint64_t> CloseDue() const;
-    void CloseIfIdle(std::uint64_t nowMs);
-    bool DeviceOpen() const { return device_ != 0; }
+    struct State;
 
 private:
-    bool OpenDevice();
-    void CloseDevice();
-    std::uint64_t BytesToMs(std::uint64_t bytes) const;
-    std::uint64_t LatencyMs() const;
-
-    SDL_AudioDeviceID device_ = 0;
-    SDL_AudioSpec spec_{};
-    bool unavailable_ = false;  // no device could be opened: never tried again
-    bool retiring_ = false;     // the subsystem is still up after no device opened
-    std::uint64_t heardBy_ = 0; // when everything queued so far has been heard
+    std::shared_ptr<State> state_;
 };
 
 } // namespace platform

@@ -111,6 +111,9 @@ public:
     }
 
     ~SdlHost() override {
+        // A sound server that does not answer holds the audio thread inside SDL; shutting SDL's audio down
+        // would wait for it, so then everything else is shut down and the thread is left to the process's end.
+        const bool audioEnded = audio_->Shutdown();
         audio_.reset();
         for (auto& [id, w] : windows_) {
             w.wayland.reset();
@@ -125,7 +128,11 @@ public:
         if (custom_) SDL_FreeCursor(custom_);
         if (wait_) SDL_FreeCursor(wait_);
         if (hand_) SDL_FreeCursor(hand_);
-        SDL_Quit();
+        if (audioEnded) {
+            SDL_Quit();
+        } else {
+            SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~static_cast<Uint32>(SDL_INIT_AUDIO));
+        }
     }
 
     WindowId CreateWindow(const WindowSpec& spec) override {
@@ -325,9 +332,7 @@ public:
     std::optional<HostEvent> WaitEvent(std::optional<std::uint64_t> deadlineMs) override {
         for (;;) {
             std::uint64_t now = NowMs();
-            std::optional<std::uint64_t> limit = deadlineMs;
-            if (auto close = audio_->CloseDue(); close && (!limit || *close < *limit)) limit = close;
-            if (!limit || *limit >= now + SdlAudio::kRetireMs) audio_->Retire();
+            const std::optional<std::uint64_t>& limit = deadlineMs;
             SDL_Event event;
             int got;
             if (windows_.empty() && limit && *limit > now) {
@@ -346,9 +351,7 @@ public:
                 if (auto translated = Translate(event)) return translated;
                 continue;
             }
-            now = NowMs();
-            audio_->CloseIfIdle(now);
-            if (deadlineMs && now >= *deadlineMs) return std::nullopt;
+            if (deadlineMs && NowMs() >= *deadlineMs) return std::nullopt;
         }
     }
 
@@ -356,7 +359,6 @@ public:
     std::uint32_t TickCount() override { return SDL_GetTicks(); }
 
     void SleepUntil(std::uint64_t deadlineMs) override {
-        if (deadlineMs >= NowMs() + SdlAudio::kRetireMs) audio_->Retire();
         for (std::uint64_t now = NowMs(); now < deadlineMs; now = NowMs()) {
             SDL_Delay(static_cast<Uint32>(std::min<std::uint64_t>(deadlineMs - now, 1u << 30)));
         }
