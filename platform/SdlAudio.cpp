@@ -19,7 +19,6 @@
 #include <optional>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -236,12 +235,14 @@ struct SdlAudio::State {
     bool ended = false;
     std::uint64_t nextSerial = 1;
     std::uint64_t heardSerial = 0; // the last waiting sound that has been heard (or given up)
-    std::thread thread;
+    SDL_Thread* thread = nullptr;  // an SDL thread: SDL frees what it keeps for the thread when it ends
 };
 
 namespace {
 
-void AudioThread(std::shared_ptr<SdlAudio::State> state) {
+int AudioThread(void* data) {
+    const std::shared_ptr<SdlAudio::State> state = std::move(
+        *std::unique_ptr<std::shared_ptr<SdlAudio::State>>(static_cast<std::shared_ptr<SdlAudio::State>*>(data)));
     {
         Device device;
         std::unique_lock lock(state->mutex);
@@ -281,6 +282,7 @@ void AudioThread(std::shared_ptr<SdlAudio::State> state) {
     const std::lock_guard lock(state->mutex);
     state->ended = true;
     state->toCaller.notify_all();
+    return 0;
 }
 
 } // namespace
@@ -290,7 +292,7 @@ SdlAudio::SdlAudio() : state_(std::make_shared<State>()) {}
 SdlAudio::~SdlAudio() { Shutdown(); }
 
 bool SdlAudio::Shutdown() {
-    if (!state_->thread.joinable()) return state_->ended || !state_->started;
+    if (!state_->thread) return true;
     std::unique_lock lock(state_->mutex);
     state_->quit = true;
     state_->toThread.notify_all();
@@ -298,10 +300,11 @@ bool SdlAudio::Shutdown() {
         state_->toCaller.wait_for(lock, std::chrono::milliseconds(kCloseAllowanceMs), [&] { return state_->ended; });
     lock.unlock();
     if (ended) {
-        state_->thread.join();
+        SDL_WaitThread(state_->thread, nullptr);
     } else {
-        state_->thread.detach();
+        SDL_DetachThread(state_->thread);
     }
+    state_->thread = nullptr;
     return ended;
 }
 
@@ -323,7 +326,15 @@ void SdlAudio::Play(std::span<const std::uint8_t> wave, bool wait) {
     std::unique_lock lock(state_->mutex);
     if (state_->quit) return;
     // Started at the first sound: a program that plays none has no thread for it.
-    if (!std::exchange(state_->started, true)) state_->thread = std::thread(AudioThread, state_);
+    if (!std::exchange(state_->started, true)) {
+        auto handed = std::make_unique<std::shared_ptr<State>>(state_);
+        state_->thread = SDL_CreateThread(AudioThread, "ascuera-audio", handed.get());
+        if (!state_->thread) {
+            state_->ended = true; // no thread: silence, at the sound's pace
+        } else {
+            handed.release();
+        }
+    }
     const std::uint64_t serial = state_->nextSerial++;
     // A thread still inside SDL's audio code from an earlier sound may be held by the server: this sound
     // is then given no more time than its own length.
