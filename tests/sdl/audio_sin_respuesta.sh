@@ -86,6 +86,14 @@ else
     sleep 2.5
 fi
 vivo || fallo "the program ended before the exit press"
+# The press is meant for a program waiting for input, not one still busy with its start (slow under a
+# sanitizer): its main thread waits in poll.
+listo=""
+for _ in $(seq 200); do
+    case "$(cat "/proc/$apid/wchan" 2>/dev/null)" in *poll*) listo=1; break ;; esac
+    sleep 0.05
+done
+[ -n "$listo" ] || fallo "the program did not wait for input within 10 s (main thread in $(cat "/proc/$apid/wchan" 2>/dev/null))"
 
 # A plot may have hidden a fire: a result window then waits for its close button first.
 resultado=""
