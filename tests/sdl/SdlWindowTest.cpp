@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -44,6 +45,26 @@ std::string Output(const std::string& command) {
         pclose(p);
     }
     return out;
+}
+
+// How long a test waits for what the X server, the window manager or another process should do: long
+// enough for a loaded machine of two cores under a sanitizer, short enough that a window that never comes
+// fails the test in seconds instead of at CTest's timeout.
+constexpr int kWaitSeconds = 20;
+
+// Asks again every 50 ms until the answer is not empty (or true); when the deadline passes the test fails
+// there, naming what it waited for, and the last (empty) answer is returned.
+template <class Ask> auto Await(const std::string& what, Ask ask, int seconds = kWaitSeconds) -> decltype(ask()) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        auto answer = ask();
+        if (!(answer == decltype(answer){})) return answer;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ADD_FAILURE() << "waited " << seconds << " s for " << what;
+            return answer;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
 void Shell(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
@@ -87,8 +108,13 @@ struct XPlace {
 
 XPlace Locate(const std::string& caption) {
     XPlace place;
-    std::istringstream ids(Output("xdotool search --sync --onlyvisible --name '^" + caption + "$'"));
-    ids >> place.id;
+    place.id = Await("a shown window titled " + caption, [&] {
+        std::istringstream ids(Output("xdotool search --onlyvisible --name '^" + caption + "$' 2>/dev/null"));
+        std::string id;
+        ids >> id;
+        return id;
+    });
+    if (place.id.empty()) return place;
     std::string info = Output("xwininfo -id " + place.id);
     auto field = [&](const std::string& name) {
         auto at = info.find(name);
@@ -111,7 +137,8 @@ std::string Property(const std::string& id, const std::string& name) {
 // process: it has no title to be found by.
 XPlace LocateDialog() {
     XPlace place;
-    for (int attempt = 0; attempt < 50 && place.id.empty(); ++attempt) {
+    place.id = Await("a shown window of this process transient for another one", [] {
+        std::string found;
         std::istringstream list(
             Output("xdotool search --all --onlyvisible --pid " + std::to_string(getpid()) + " 2>/dev/null"));
         std::vector<unsigned long> ids;
@@ -121,10 +148,10 @@ XPlace LocateDialog() {
             const auto at = hint.find("window id # ");
             if (at == std::string::npos) continue;
             const unsigned long owner = std::stoul(hint.substr(at + 12), nullptr, 16);
-            if (std::find(ids.begin(), ids.end(), owner) != ids.end()) place.id = std::to_string(id);
+            if (std::find(ids.begin(), ids.end(), owner) != ids.end()) found = std::to_string(id);
         }
-        if (place.id.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+        return found;
+    });
     if (place.id.empty()) return place;
     std::string info = Output("xwininfo -id " + place.id);
     auto field = [&](const std::string& name) {
@@ -578,19 +605,28 @@ TEST_F(SdlWindow, AMessageBoxOpensUnderItsCaptionAndReturnsWhenAnswered) {
     std::string caption = "Ascuera caja " + std::to_string(getpid());
     // Answered from outside, as the user would: the program's thread is held by the box meanwhile.
     // (xdotool of Debian 12 does not read the box's UTF-8 title; xwininfo does.)
-    std::string found;
+    // The box that never comes, or never goes, holds the test's thread: the answering thread ends the
+    // process then, once the failure has said why.
+    std::atomic<bool> returned = false;
     std::thread answer([&] {
-        for (int i = 0; i < 100 && found.empty(); ++i) {
+        const std::string found = Await("a message box titled " + caption, [&] {
+            std::string id;
             std::istringstream tree(Output("xwininfo -root -tree | grep '\"" + caption + "\"'"));
-            tree >> found;
-            if (found.empty()) usleep(50'000);
+            tree >> id;
+            return id;
+        });
+        if (!found.empty()) {
+            if (std::system(("xdotool key --window " + found + " Return").c_str()) != 0)
+                ADD_FAILURE() << "xdotool could not press Return in the box";
+            if (Await("the message box titled " + caption + " to close on Return", [&] { return returned.load(); }))
+                return;
         }
-        if (!found.empty() && std::system(("xdotool key --window " + found + " Return").c_str()) != 0)
-            ADD_FAILURE() << "xdotool could not press Return in the box";
+        std::fflush(nullptr);
+        std::_Exit(1);
     });
     host->ShowMessageBox("¡Has ganado!", caption);
+    returned = true;
     answer.join();
-    EXPECT_FALSE(found.empty()) << "no box titled " << caption;
 }
 
 std::vector<int> Numbers(const std::string& text) {
@@ -757,11 +793,10 @@ TEST_F(SdlWindow, UnderAWindowManagerAWindowAsLargeAsTheScreenOrLargerKeepsItsFr
     }
     // The window manager names its work area a moment after it announces itself (longer on a machine that
     // reads its theme for the first time).
-    std::vector<int> area;
-    for (int i = 0; i < 100 && area.size() < 4; ++i) {
-        area = Numbers(Output("xprop -root _NET_WORKAREA | sed 's/.*=//'"));
-        if (area.size() < 4) usleep(30 * 1000);
-    }
+    const std::vector<int> area = Await("the window manager's work area (_NET_WORKAREA)", [] {
+        std::vector<int> numbers = Numbers(Output("xprop -root _NET_WORKAREA | sed 's/.*=//'"));
+        return numbers.size() >= 4 ? numbers : std::vector<int>{};
+    });
     ASSERT_GE(area.size(), 4u);
     WindowSpec spec;
     spec.caption = "ascuera-prueba-pantalla-" + std::to_string(getpid());
@@ -863,14 +898,17 @@ TEST(SdlDemo, ShowsItsTestCardMarksAClickAndEndsWhenClosed) {
         execl(ASCUERA_DEMO, ASCUERA_DEMO, static_cast<char*>(nullptr));
         _exit(127);
     }
-    std::string id;
-    for (int i = 0; i < 200 && id.empty(); ++i) {
+    const std::string id = Await("the demo's window", [] {
+        std::string found;
         std::istringstream tree(Output("xwininfo -root -tree | grep '\"Ascuera - carta de ajuste\"'"));
-        tree >> id;
-        if (id.empty()) usleep(50'000);
+        tree >> found;
+        return found;
+    });
+    if (id.empty()) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        return;
     }
-    if (id.empty()) kill(child, SIGKILL);
-    ASSERT_FALSE(id.empty()) << "the demo's window did not appear";
     usleep(300'000);
     std::string info = Output("xwininfo -id " + id);
     auto field = [&](const std::string& name) { return std::atoi(info.c_str() + info.find(name) + name.size()); };
@@ -899,15 +937,12 @@ TEST(SdlDemo, ShowsItsTestCardMarksAClickAndEndsWhenClosed) {
 
     EXPECT_TRUE(SendCloseRequest(std::stoul(id, nullptr, 16)));
     int status = 0;
-    pid_t done = 0;
-    for (int i = 0; i < 100 && done == 0; ++i) {
-        done = waitpid(child, &status, WNOHANG);
-        if (done == 0) usleep(50'000);
-    }
+    const pid_t done =
+        Await("the demo to end when its window was closed", [&] { return waitpid(child, &status, WNOHANG); });
     if (done == 0) {
         kill(child, SIGKILL);
         waitpid(child, &status, 0);
-        FAIL() << "the demo did not end when its window was closed";
+        return;
     }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
