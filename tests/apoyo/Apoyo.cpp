@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <system_error>
+
+#include <unistd.h>
 
 namespace apoyo {
 
@@ -27,12 +30,22 @@ void PonerTablero(Tablero& t, const std::vector<std::string>& filas) {
 }
 
 void CarpetaDeFuentesPrivada() {
-    static const std::string carpeta = [] {
-        std::string plantilla = (std::filesystem::temp_directory_path() / "ascuera-pruebas-XXXXXX").string();
-        if (!mkdtemp(plantilla.data())) throw std::runtime_error("no temporary folder: " + plantilla);
-        return plantilla;
-    }();
-    setenv("XDG_DATA_HOME", carpeta.c_str(), 1);
+    // Removed when the program ends, by the process that made it only: a forked child that calls exit
+    // must not take the folder from under its parent.
+    struct Carpeta {
+        std::string ruta;
+        pid_t duena = getpid();
+        Carpeta() {
+            ruta = (std::filesystem::temp_directory_path() / "ascuera-pruebas-XXXXXX").string();
+            if (!mkdtemp(ruta.data())) throw std::runtime_error("no temporary folder: " + ruta);
+        }
+        ~Carpeta() {
+            std::error_code ignorado;
+            if (getpid() == duena) std::filesystem::remove_all(ruta, ignorado);
+        }
+    };
+    static const Carpeta carpeta;
+    setenv("XDG_DATA_HOME", carpeta.ruta.c_str(), 1);
 }
 
 bool Registro::Contiene(std::string_view linea) const {

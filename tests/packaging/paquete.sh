@@ -12,6 +12,9 @@ for herramienta in dpkg-deb dpkg-shlibdeps lintian; do
 done
 trabajo=$(mktemp -d)
 trap 'rm -rf "$trabajo"' EXIT
+# lintian leaves caches of its own in the temporary folder: they go with the work folder.
+mkdir "$trabajo/tmp"
+export TMPDIR="$trabajo/tmp"
 fallo() { echo "FALLO: $*"; exit 1; }
 
 (cd "$trabajo" && "$cpack" -G DEB --config "$construccion/CPackConfig.cmake" -B "$trabajo") >"$trabajo/cpack" 2>&1 ||

@@ -165,10 +165,27 @@ TEST(FontLookup, AFontTheProgramRegisteredWinsOverTheSystemsFaceOfItsFamily) {
     const std::string bold = fonts::ResolveFaceFile(family, true, false);
     ASSERT_NE(FileName(regular), FileName(bold)) << "the family's regular and bold faces must both be installed";
 
+    // Registered in a configuration of the test's own, so that the tests after it see the fonts they saw
+    // before: fontconfig cannot take back one application font.
+    struct OwnConfiguration {
+        FcConfig* before = FcConfigReference(nullptr);
+        OwnConfiguration() {
+            FcConfig* own = FcInitLoadConfigAndFonts();
+            FcConfigSetCurrent(own);
+            FcConfigDestroy(own);
+        }
+        ~OwnConfiguration() {
+            FcConfigSetCurrent(before);
+            FcConfigDestroy(before);
+        }
+    } own;
     const fs::path copy = fs::temp_directory_path() / ("ascuera-lookup-" + std::to_string(::getpid()) + ".otf");
     fs::copy_file(bold, copy, fs::copy_options::overwrite_existing);
+    struct Removed {
+        fs::path file;
+        ~Removed() { fs::remove(file); }
+    } removed{copy};
     ASSERT_TRUE(FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(copy.c_str())));
     EXPECT_EQ(fonts::ResolveFaceFile(family, false, false), copy.string());
     EXPECT_EQ(fonts::ResolveFaceFile("OzHandicraft BT", false, false), copy.string());
-    fs::remove(copy);
 }
