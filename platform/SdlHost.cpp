@@ -33,6 +33,9 @@ namespace platform {
 
 namespace {
 
+// How long a message box may take to be shown before the program goes on without its answer: a loaded
+// machine shows one in a few seconds.
+constexpr int kMessageBoxSeconds = 15;
 constexpr const char* kNoWindow = "No se puede abrir una ventana: ";
 
 std::int16_t ButtonOf(Uint8 sdlButton) {
@@ -392,7 +395,10 @@ public:
     void ShowMessageBox(const std::string& text, const std::string& caption) override {
         // Centred on the screen, with no parent: SDL 2.26 on X11 adds the parent's position twice and can
         // put the box off the screen.
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), nullptr);
+        {
+            X11MessageBoxWatch watch(caption, kMessageBoxSeconds);
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), nullptr);
+        }
         // The box is modal: what the pointer did to the windows behind it meanwhile is not theirs.
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_MOUSEMOTION, SDL_MOUSEWHEEL);

@@ -12,9 +12,16 @@
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -39,6 +46,9 @@ struct Xlib {
     decltype(&XCreateGC) createGC = nullptr;
     decltype(&XFreeGC) freeGC = nullptr;
     decltype(&XPutImage) putImage = nullptr;
+    decltype(&XOpenDisplay) openDisplay = nullptr;
+    decltype(&XCloseDisplay) closeDisplay = nullptr;
+    decltype(&XQueryTree) queryTree = nullptr;
     void* handle = nullptr;
     bool ok = false;
 
@@ -58,6 +68,9 @@ struct Xlib {
         createGC = reinterpret_cast<decltype(createGC)>(dlsym(handle, "XCreateGC"));
         freeGC = reinterpret_cast<decltype(freeGC)>(dlsym(handle, "XFreeGC"));
         putImage = reinterpret_cast<decltype(putImage)>(dlsym(handle, "XPutImage"));
+        openDisplay = reinterpret_cast<decltype(openDisplay)>(dlsym(handle, "XOpenDisplay"));
+        closeDisplay = reinterpret_cast<decltype(closeDisplay)>(dlsym(handle, "XCloseDisplay"));
+        queryTree = reinterpret_cast<decltype(queryTree)>(dlsym(handle, "XQueryTree"));
         ok = internAtom && getWindowProperty && sendEvent && sync && free;
     }
     ~Xlib() {
@@ -221,8 +234,11 @@ namespace {
 
 using ErrorHandler = int (*)(Display*, XErrorEvent*);
 
-// Xlib calls the handler on the thread that reads the connection, which is the host's one thread.
+// Xlib calls the handler on the thread that reads the connection, which is the host's one thread, or the
+// message box's watcher for its own connection: its errors are about other clients' windows that went
+// while it looked at them, and are no fault.
 ErrorHandler previousHandler = nullptr;
+std::atomic<Display*> watcherConnection = nullptr;
 std::vector<unsigned long> forgotten; // X windows destroyed by the host, a few in a whole run
 
 ::Window X11WindowOf(SDL_Window* window) {
@@ -237,6 +253,7 @@ decltype(&XGetErrorText) errorText = nullptr;
 // Any other error ends the program as Xlib's own handler does, with status 1, but in one line rather than
 // five: an X server going away (its compositor died) often shows first as an error about a window.
 int IgnoreForgottenWindows(Display* display, XErrorEvent* error) {
+    if (display == watcherConnection.load()) return 0;
     if (std::find(forgotten.begin(), forgotten.end(), error->resourceid) != forgotten.end()) return 0;
     if (!errorText) return previousHandler ? previousHandler(display, error) : 0;
     char text[160] = "";
@@ -383,6 +400,131 @@ void X11Presenter::Present(const SDL_Rect* rects, int count) {
     x_->x.flush(x_->display);
 }
 
+struct X11MessageBoxWatch::State {
+    Xlib x;
+    Display* d = nullptr;
+    std::string caption;
+    std::vector<::Window> before;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stop = false;
+    std::thread thread;
+
+    // The text of a name property, empty where the window has none (or has gone).
+    std::string Name(::Window w, Atom property) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::string name;
+        if (x.getWindowProperty(
+                d, w, property, 0, 1024, False, AnyPropertyType, &type, &format, &items, &after, &data) == Success &&
+            data) {
+            if (format == 8) name.assign(reinterpret_cast<const char*>(data), items);
+            x.free(data);
+        }
+        return name;
+    }
+
+    std::vector<::Window> Children(::Window w) {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        std::vector<::Window> out;
+        if (x.queryTree(d, w, &root, &parent, &children, &count) && children) {
+            out.assign(children, children + count);
+            x.free(children);
+        }
+        return out;
+    }
+
+    // A window made since the watch began, named by the caption: at the top, or in the frame that a
+    // window manager put around it.
+    ::Window Find() {
+        const Atom netName = x.internAtom(d, "_NET_WM_NAME", False);
+        for (::Window top : Children(DefaultRootWindow(d))) {
+            if (std::find(before.begin(), before.end(), top) != before.end()) continue;
+            std::vector<::Window> candidates = Children(top);
+            candidates.insert(candidates.begin(), top);
+            for (::Window w : candidates) {
+                if (Name(w, netName) == caption || Name(w, XA_WM_NAME) == caption) return w;
+            }
+        }
+        return 0;
+    }
+
+    void Close(::Window box) {
+        XEvent close{};
+        close.xclient.type = ClientMessage;
+        close.xclient.window = box;
+        close.xclient.message_type = x.internAtom(d, "WM_PROTOCOLS", False);
+        close.xclient.format = 32;
+        close.xclient.data.l[0] = static_cast<long>(x.internAtom(d, "WM_DELETE_WINDOW", False));
+        close.xclient.data.l[1] = CurrentTime;
+        x.sendEvent(d, box, False, NoEventMask, &close);
+        x.flush(d);
+    }
+
+    void Watch(int seconds) {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(seconds);
+        Clock::time_point asked{};
+        ::Window box = 0;
+        std::unique_lock lock(mutex);
+        while (!wake.wait_for(lock, std::chrono::milliseconds(100), [this] { return stop; })) {
+            if (!box) box = Find();
+            if (box) {
+                XWindowAttributes attributes;
+                if (x.getWindowAttributes(d, box, &attributes) && attributes.map_state == IsViewable) return;
+                // A window manager that is still starting can drop the box's one request to be mapped.
+                if (Clock::now() - asked >= std::chrono::seconds(1)) {
+                    x.mapRaised(d, box);
+                    x.flush(d);
+                    asked = Clock::now();
+                }
+            }
+            if (Clock::now() >= deadline) {
+                if (box) Close(box);
+                std::fprintf(stderr,
+                             "ascuera: the message box \"%s\" was not shown in %d s%s\n",
+                             caption.c_str(),
+                             seconds,
+                             box ? "; it is closed unanswered" : "");
+                return;
+            }
+        }
+    }
+};
+
+X11MessageBoxWatch::X11MessageBoxWatch(const std::string& caption, int seconds) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    auto state = std::make_unique<State>();
+    Xlib& x = state->x;
+    if (!x.ok || !x.openDisplay || !x.closeDisplay || !x.queryTree || !x.getWindowAttributes || !x.mapRaised ||
+        !x.flush) {
+        return;
+    }
+    state->d = x.openDisplay(nullptr);
+    if (!state->d) return;
+    watcherConnection = state->d;
+    state->caption = caption;
+    state->before = state->Children(DefaultRootWindow(state->d));
+    state->thread = std::thread([s = state.get(), seconds] { s->Watch(seconds); });
+    state_ = std::move(state);
+}
+
+X11MessageBoxWatch::~X11MessageBoxWatch() {
+    if (!state_) return;
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->stop = true;
+    }
+    state_->wake.notify_all();
+    state_->thread.join();
+    watcherConnection = nullptr;
+    state_->x.closeDisplay(state_->d);
+}
+
 #else
 
 bool EstimateX11Frame(SDL_Window*, FrameExtents&) { return false; }
@@ -399,6 +541,9 @@ std::unique_ptr<X11Presenter> X11Presenter::For(SDL_Window*, SDL_Surface*) { ret
 X11Presenter::~X11Presenter() = default;
 bool X11Presenter::Serves(const SDL_Window*, const SDL_Surface*) const { return false; }
 void X11Presenter::Present(const SDL_Rect*, int) {}
+struct X11MessageBoxWatch::State {};
+X11MessageBoxWatch::X11MessageBoxWatch(const std::string&, int) {}
+X11MessageBoxWatch::~X11MessageBoxWatch() = default;
 
 #endif
 

@@ -5,6 +5,7 @@
 // wait on; and X errors about windows already destroyed kept from ending the program.
 
 #include <memory>
+#include <string>
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -82,6 +83,22 @@ private:
     const void* pixels_ = nullptr;
     int width_ = 0, height_ = 0, pitch_ = 0;
     std::unique_ptr<Calls> x_;
+};
+
+// While it lives, watches for the X11 message box titled `caption` that this thread is about to show: SDL's
+// box has a connection of its own and waits for ever for an answer, even to a box that was never shown.
+// Asks again for the box to be mapped while it is not shown, and after `seconds` without it being shown
+// closes it unanswered, saying so on standard error. Nothing where the video driver is not X11.
+class X11MessageBoxWatch {
+public:
+    X11MessageBoxWatch(const std::string& caption, int seconds);
+    ~X11MessageBoxWatch();
+    X11MessageBoxWatch(const X11MessageBoxWatch&) = delete;
+    X11MessageBoxWatch& operator=(const X11MessageBoxWatch&) = delete;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 } // namespace platform
