@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <span>
@@ -37,13 +38,16 @@ using namespace platform;
 
 namespace {
 
+// Through a file, not a pipe: SDL shows a message box in a forked child, which would keep the write end of a
+// pipe open at that moment, and the reader would wait for its end for as long as the box stays.
 std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[256];
-        while (std::fgets(buf, sizeof buf, p)) out += buf;
-        pclose(p);
-    }
+    static std::atomic<int> calls = 0;
+    const std::string path =
+        ::testing::TempDir() + "/sdl-output-" + std::to_string(getpid()) + "-" + std::to_string(calls++);
+    std::system(("{ " + command + "\n} >'" + path + "'").c_str());
+    std::ifstream in(path);
+    std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(path.c_str());
     return out;
 }
 
@@ -627,6 +631,64 @@ TEST_F(SdlWindow, AMessageBoxOpensUnderItsCaptionAndReturnsWhenAnswered) {
     host->ShowMessageBox("¡Has ganado!", caption);
     returned = true;
     answer.join();
+}
+
+// A box that the window manager does not show at the first request is asked for again; one that it never
+// shows is closed unanswered after a while, so that the program goes on, and the program says so.
+TEST_F(SdlWindow, AMessageBoxThatIsNotShownIsAskedForAgainAndInTheEndClosedUnanswered) {
+    if (Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos) {
+        GTEST_SKIP() << "the test is the window manager itself here";
+    }
+    struct Case {
+        int mapAt;
+        bool shown;
+    };
+    for (const Case c : {Case{2, true}, Case{0, false}}) {
+        SCOPED_TRACE(c.shown ? "shown at the second request" : "never shown");
+        TestWindowManager manager(c.mapAt);
+        ASSERT_TRUE(manager.Running());
+        const std::string caption =
+            "Ascuera caja sin mostrar " + std::to_string(c.mapAt) + " " + std::to_string(getpid());
+        std::atomic<bool> returned = false;
+        std::thread answer([&] {
+            // The box closed unanswered after 15 s, or answered here once it is shown.
+            const std::string viewable = Await(
+                c.shown ? "the message box titled " + caption + " to be shown" : "the message box to be closed",
+                [&] {
+                    if (returned) return std::string("closed");
+                    std::istringstream tree(Output("xwininfo -root -tree | grep '\"" + caption + "\"'"));
+                    std::string id;
+                    tree >> id;
+                    if (id.empty() || Output("xwininfo -id " + id).find("IsViewable") == std::string::npos)
+                        return std::string();
+                    return id;
+                },
+                c.shown ? kWaitSeconds : 15 + kWaitSeconds);
+            if (viewable.empty()) {
+                std::fflush(nullptr);
+                std::_Exit(1);
+            }
+            if (viewable == "closed") return;
+            std::system(("xdotool key --window " + viewable + " Return").c_str());
+            if (Await("the message box titled " + caption + " to close on Return", [&] { return returned.load(); }))
+                return;
+            std::fflush(nullptr);
+            std::_Exit(1);
+        });
+        ::testing::internal::CaptureStderr();
+        host->ShowMessageBox("¡Has ganado!", caption);
+        returned = true;
+        answer.join();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        if (c.shown) {
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_NE(said.find("ascuera: the message box \"" + caption +
+                                "\" was not shown in 15 s; it is closed unanswered"),
+                      std::string::npos)
+                << said;
+        }
+    }
 }
 
 std::vector<int> Numbers(const std::string& text) {

@@ -6,8 +6,12 @@
 #include <SDL_syswm.h>
 #include <unistd.h>
 
+#include <poll.h>
+
 #include <cstring>
 #include <initializer_list>
+#include <map>
+#include <thread>
 
 bool SendCloseRequest(unsigned long window) {
     Display* display = XOpenDisplay(nullptr);
@@ -139,4 +143,66 @@ IconChanges StopWatchingIcon() {
     XCloseDisplay(iconWatcher);
     iconWatcher = nullptr;
     return seen;
+}
+
+namespace {
+
+bool anotherManager = false;
+
+int NoteAnotherManager(Display*, XErrorEvent* e) {
+    if (e->error_code == BadAccess) anotherManager = true;
+    return 0;
+}
+
+} // namespace
+
+struct TestWindowManager::Thread {
+    std::thread thread;
+};
+
+TestWindowManager::TestWindowManager(int mapAt) : mapAt_(mapAt) {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return;
+    anotherManager = false;
+    XErrorHandler before = XSetErrorHandler(NoteAnotherManager);
+    XSelectInput(d, DefaultRootWindow(d), SubstructureRedirectMask | SubstructureNotifyMask);
+    XSync(d, False);
+    XSetErrorHandler(before);
+    if (anotherManager || pipe(stop_) != 0) {
+        XCloseDisplay(d);
+        return;
+    }
+    display_ = d;
+    running_ = true;
+    thread_ = new Thread;
+    thread_->thread = std::thread([this, d] {
+        std::map<Window, int> requests;
+        pollfd fds[2] = {{ConnectionNumber(d), POLLIN, 0}, {stop_[0], POLLIN, 0}};
+        for (;;) {
+            while (XPending(d)) {
+                XEvent e;
+                XNextEvent(d, &e);
+                if (e.type == MapRequest) {
+                    if (++requests[e.xmaprequest.window] == mapAt_) XMapWindow(d, e.xmaprequest.window);
+                } else if (e.type == ConfigureRequest) {
+                    const XConfigureRequestEvent& r = e.xconfigurerequest;
+                    XWindowChanges c{r.x, r.y, r.width, r.height, r.border_width, r.above, r.detail};
+                    XConfigureWindow(d, r.window, static_cast<unsigned>(r.value_mask), &c);
+                }
+                XFlush(d);
+            }
+            if (poll(fds, 2, -1) < 0 || (fds[1].revents & POLLIN)) return;
+        }
+    });
+}
+
+TestWindowManager::~TestWindowManager() {
+    if (!running_) return;
+    const char end = 0;
+    (void)!write(stop_[1], &end, 1);
+    thread_->thread.join();
+    delete thread_;
+    close(stop_[0]);
+    close(stop_[1]);
+    XCloseDisplay(static_cast<Display*>(display_));
 }

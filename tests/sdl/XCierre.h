@@ -32,3 +32,23 @@ struct IconChanges {
 };
 void StartWatchingIcon(unsigned long window);
 IconChanges StopWatchingIcon();
+
+// A window manager of the test's own, on a connection and a thread of its own while it lives: it frames
+// nothing and maps a window only at the `mapAt`-th request to map it (never with 0), as one that is still
+// starting, or one that has hung, does. Running() is false when another window manager has the screen.
+class TestWindowManager {
+public:
+    explicit TestWindowManager(int mapAt);
+    ~TestWindowManager();
+    TestWindowManager(const TestWindowManager&) = delete;
+    TestWindowManager& operator=(const TestWindowManager&) = delete;
+    bool Running() const { return running_; }
+
+private:
+    void* display_ = nullptr;
+    int mapAt_;
+    int stop_[2] = {-1, -1};
+    bool running_ = false;
+    struct Thread;
+    Thread* thread_ = nullptr;
+};
