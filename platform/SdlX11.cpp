@@ -485,10 +485,10 @@ struct X11MessageBoxWatch::State {
             if (Clock::now() >= deadline) {
                 if (box) Close(box);
                 std::fprintf(stderr,
-                             "ascuera: the message box \"%s\" was not shown in %d s%s\n",
+                             "ascuera: la caja de mensaje \"%s\" no se mostró en %d s%s\n",
                              caption.c_str(),
                              seconds,
-                             box ? "; it is closed unanswered" : "");
+                             box ? "; se cierra sin respuesta" : "");
                 return;
             }
         }

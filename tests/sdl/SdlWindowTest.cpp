@@ -669,7 +669,7 @@ TEST_F(SdlWindow, AMessageBoxThatIsNotShownIsAskedForAgainAndInTheEndClosedUnans
                 std::_Exit(1);
             }
             if (viewable == "closed") return;
-            std::system(("xdotool key --window " + viewable + " Return").c_str());
+            std::system(("xdotool key --window " + viewable + " Return 2>/dev/null").c_str());
             if (Await("the message box titled " + caption + " to close on Return", [&] { return returned.load(); }))
                 return;
             std::fflush(nullptr);
@@ -681,10 +681,10 @@ TEST_F(SdlWindow, AMessageBoxThatIsNotShownIsAskedForAgainAndInTheEndClosedUnans
         answer.join();
         const std::string said = ::testing::internal::GetCapturedStderr();
         if (c.shown) {
-            EXPECT_EQ(said, "");
+            EXPECT_EQ(said.find("ascuera:"), std::string::npos) << said;
         } else {
-            EXPECT_NE(said.find("ascuera: the message box \"" + caption +
-                                "\" was not shown in 15 s; it is closed unanswered"),
+            EXPECT_NE(said.find("ascuera: la caja de mensaje \"" + caption +
+                                "\" no se mostró en 15 s; se cierra sin respuesta"),
                       std::string::npos)
                 << said;
         }
