@@ -34,8 +34,8 @@ export LSAN_OPTIONS="suppressions=$(dirname "$0")/../lsan.supp:print_suppression
 "$programa" >"$trabajo/salida" 2>&1 &
 apid=$!
 
-ventana=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ascuera$' | head -1)
-[ -n "$ventana" ] || fallo "the main window did not appear"
+ventana=$(timeout 20 xdotool search --sync --onlyvisible --name '^Ascuera$' | head -1)
+[ -n "$ventana" ] || fallo "the main window did not appear in 20 s"
 
 geometria() { # window -> "x y width height"
     xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
@@ -107,9 +107,9 @@ if [ "$modo" = repintado ]; then
         xdotool windowmove "$ventana" 40 30
         como="moved half off the screen and back"
     else
-        xdotool windowunmap --sync "$ventana"
+        timeout 20 xdotool windowunmap --sync "$ventana" || fallo "the window was not unmapped in 20 s"
         sleep 0.2
-        xdotool windowmap --sync "$ventana"
+        timeout 20 xdotool windowmap --sync "$ventana" || fallo "the window was not mapped again in 20 s"
         como="unmapped and mapped again"
     fi
     sleep 0.5

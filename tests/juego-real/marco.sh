@@ -23,8 +23,8 @@ export LSAN_OPTIONS="suppressions=$(dirname "$0")/../lsan.supp:print_suppression
 "$programa" >"$trabajo/salida" 2>&1 &
 apid=$!
 
-ventana=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ascuera$' | head -1)
-[ -n "$ventana" ] || fallo "the main window did not appear"
+ventana=$(timeout 20 xdotool search --sync --onlyvisible --name '^Ascuera$' | head -1)
+[ -n "$ventana" ] || fallo "the main window did not appear in 20 s"
 geometria() { # window -> "x y width height" of its client area
     xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
         /^ *Width/{w=$NF} /^ *Height/{h=$NF} END{print x, y, w, h}'

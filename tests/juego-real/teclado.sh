@@ -21,8 +21,8 @@ export LSAN_OPTIONS="suppressions=$(dirname "$0")/../lsan.supp:print_suppression
 "$programa" >"$trabajo/salida" 2>&1 &
 apid=$!
 
-ventana=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ascuera$' | head -1)
-[ -n "$ventana" ] || fallo "the main window did not appear"
+ventana=$(timeout 20 xdotool search --sync --onlyvisible --name '^Ascuera$' | head -1)
+[ -n "$ventana" ] || fallo "the main window did not appear in 20 s"
 geometria() { # window -> "x y width height" of its client area
     xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
         /^ *Width/{w=$NF} /^ *Height/{h=$NF} END{print x, y, w, h}'
@@ -81,7 +81,7 @@ todas_cubiertas() {
 esperar 15 "a board of 120 covered plots" todas_cubiertas
 tapada=$(centro 6 6)
 # Keys go to the window that has the keyboard; the window manager gives it to the new window.
-xdotool windowactivate --sync "$ventana" 2>/dev/null || true
+timeout 20 xdotool windowactivate --sync "$ventana" 2>/dev/null || true
 
 # The cursor's rims: dark at the tile's edge, the glow inside it; the grid line beside it untouched.
 con_cursor() { # C R

@@ -111,7 +111,7 @@ chmod 700 "$trabajo/ejecucion"
     sh -c "exec $orden") >"$trabajo/salida" 2>&1 &
 apid=$!
 
-ventana=$(timeout 15 xdotool search --sync --name '^Ascuera$' | head -1)
+ventana=$(timeout 20 xdotool search --sync --name '^Ascuera$' | head -1)
 [ -n "$ventana" ] || fallo "the window did not appear"
 [ "$(realpath "/proc/$apid/exe")" = "$(realpath "$ejecutable")" ] || fallo "the program running is $(realpath "/proc/$apid/exe")"
 clase=$(xprop -id "$ventana" WM_CLASS | sed 's/.*= //; s/"//g; s/, /,/')

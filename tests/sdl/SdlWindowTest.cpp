@@ -425,7 +425,7 @@ TEST_F(SdlWindow, KeysArriveWithTheirCodesAndModifiersAndKeysWithoutACodeDoNot) 
     std::string typed = "F1";
     for (const Expected& e : expected) typed += std::string(" ") + e.typed;
     // Without a window manager the keyboard goes where the window system's focus is put.
-    Shell("xdotool windowfocus --sync " + place.id + " >/dev/null 2>&1");
+    Shell("timeout " + std::to_string(kWaitSeconds) + " xdotool windowfocus --sync " + place.id + " >/dev/null 2>&1");
     Shell("xdotool key --delay 20 " + typed + " >/dev/null 2>&1");
     auto events = Collect(HostEvent::Kind::KeyUp, static_cast<int>(std::size(expected)));
     std::vector<HostEvent> downs, ups;

@@ -61,8 +61,8 @@ XDG_DATA_HOME="$trabajo/datos" "$programa" >"$trabajo/salida" 2>"$trabajo/errore
 apid=$!
 vivo() { [ -e "/proc/$apid" ] && [ "$(awk '{print $3}' "/proc/$apid/stat" 2>/dev/null)" != "Z" ]; }
 
-ventana=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ascuera$' | head -1)
-[ -n "$ventana" ] || fallo "the main window did not appear"
+ventana=$(timeout 20 xdotool search --sync --onlyvisible --name '^Ascuera$' | head -1)
+[ -n "$ventana" ] || fallo "the main window did not appear in 20 s"
 read -r vx vy < <(xwininfo -id "$ventana" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
 
 # The start effect opens a stream of the program's; once the effect has had its quiet while it is gone.

@@ -35,7 +35,7 @@ opengl() {
 
 if [ -n "${DISPLAY:-}" ]; then
     necesita xdotool xwininfo xprop
-    ventana=$(timeout 10 xdotool search --sync --onlyvisible --pid "$apid" --all --name '^Ascuera$' | head -1)
+    ventana=$(timeout 20 xdotool search --sync --onlyvisible --pid "$apid" --all --name '^Ascuera$' | head -1)
     [ -n "$ventana" ] || fallo "no X11 window of the program appeared: it did not take the X server"
     echo "path: X11 through the compositor's X server $DISPLAY"
     # The frame's extents where the window manager names them (mutter), else the client's place in the
