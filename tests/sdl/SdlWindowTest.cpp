@@ -44,7 +44,7 @@ std::string Output(const std::string& command) {
     static std::atomic<int> calls = 0;
     const std::string path =
         ::testing::TempDir() + "/sdl-output-" + std::to_string(getpid()) + "-" + std::to_string(calls++);
-    std::system(("{ " + command + "\n} >'" + path + "'").c_str());
+    if (std::system(("{ " + command + "\n} >'" + path + "'").c_str()) < 0) return {};
     std::ifstream in(path);
     std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::remove(path.c_str());
@@ -669,7 +669,8 @@ TEST_F(SdlWindow, AMessageBoxThatIsNotShownIsAskedForAgainAndInTheEndClosedUnans
                 std::_Exit(1);
             }
             if (viewable == "closed") return;
-            std::system(("xdotool key --window " + viewable + " Return 2>/dev/null").c_str());
+            if (std::system(("xdotool key --window " + viewable + " Return 2>/dev/null").c_str()) != 0)
+                ADD_FAILURE() << "xdotool could not press Return in the box";
             if (Await("the message box titled " + caption + " to close on Return", [&] { return returned.load(); }))
                 return;
             std::fflush(nullptr);
