@@ -233,11 +233,13 @@ bool SetX11Icon(SDL_Window* window, const unsigned int* argb, int width, int hei
 namespace {
 
 using ErrorHandler = int (*)(Display*, XErrorEvent*);
+using IOErrorHandler = int (*)(Display*);
 
 // Xlib calls the handler on the thread that reads the connection, which is the host's one thread, or the
 // message box's watcher for its own connection: its errors are about other clients' windows that went
 // while it looked at them, and are no fault.
 ErrorHandler previousHandler = nullptr;
+IOErrorHandler previousIOHandler = nullptr;
 std::atomic<Display*> watcherConnection = nullptr;
 std::vector<unsigned long> forgotten; // X windows destroyed by the host, a few in a whole run
 
@@ -264,6 +266,14 @@ int IgnoreForgottenWindows(Display* display, XErrorEvent* error) {
                  static_cast<int>(error->request_code),
                  static_cast<unsigned long>(error->resourceid));
     std::exit(1);
+}
+
+// A connection that breaks (its server died, as when a compositor takes its X server with it) may show
+// first here rather than as an error; Xlib's own handler says so in two lines. Nothing may be sent to that
+// server any more, so no exit handler runs.
+int ConnectionLost(Display*) {
+    std::fputs("ascuera: se perdió la conexión con el servidor X\n", stderr);
+    std::_Exit(1);
 }
 
 } // namespace
@@ -300,6 +310,8 @@ X11ErrorGuard::X11ErrorGuard() {
     }
     errorText = reinterpret_cast<decltype(errorText)>(dlsym(library_, "XGetErrorText"));
     previousHandler = set(IgnoreForgottenWindows);
+    if (auto setIO = reinterpret_cast<decltype(&XSetIOErrorHandler)>(dlsym(library_, "XSetIOErrorHandler")))
+        previousIOHandler = setIO(ConnectionLost);
 }
 
 X11ErrorGuard::~X11ErrorGuard() {
@@ -307,6 +319,9 @@ X11ErrorGuard::~X11ErrorGuard() {
     auto set = reinterpret_cast<decltype(&XSetErrorHandler)>(dlsym(library_, "XSetErrorHandler"));
     set(previousHandler);
     previousHandler = nullptr;
+    if (auto setIO = reinterpret_cast<decltype(&XSetIOErrorHandler)>(dlsym(library_, "XSetIOErrorHandler")))
+        setIO(previousIOHandler);
+    previousIOHandler = nullptr;
     errorText = nullptr;
     forgotten.clear();
     dlclose(library_);
