@@ -14,6 +14,12 @@ fallo() {
     cat "$trabajo/salida" "$trabajo/errores" 2>/dev/null | sed 's/^/  ascuera: /'
     exit 1
 }
+# Whether the program (apid) still runs: a zombie has ended, and so has one the shell has already reaped,
+# whose /proc entry may go between two reads.
+vivo() {
+    local estado
+    estado=$(awk '{print $3}' "/proc/$apid/stat" 2>/dev/null) && [ -n "$estado" ] && [ "$estado" != Z ]
+}
 necesita() {
     for herramienta in "$@"; do
         command -v "$herramienta" >/dev/null || { echo "SKIP: $herramienta is not installed"; exit 77; }

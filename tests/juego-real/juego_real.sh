@@ -58,9 +58,6 @@ parcelas() {
     /usr/bin/convert "$trabajo/foto.png" -alpha off -crop "$((612 * e))x$((510 * e))+$tx+$ty" +repage -scale '12x10!' -depth 8 txt:- |
         awk 'NR > 1 {print $3}'
 }
-vivo() { # the program has not ended (a zombie has ended)
-    [ -e "/proc/$apid" ] && [ "$(awk '{print $3}' "/proc/$apid/stat" 2>/dev/null)" != "Z" ]
-}
 clic() { xdotool mousemove "$1" "$2" click 1; }
 # The screen pixel for the game's pixel (x, y) of a window at (ox, oy): the last of its square.
 en() { echo $(($1 + e * $3 + e - 1)) $(($2 + e * $4 + e - 1)); }

@@ -38,7 +38,6 @@ foto() { /usr/bin/import -window root "$trabajo/foto.png"; }
 pixel() { /usr/bin/convert "$trabajo/foto.png" -alpha off -format "%[hex:p{$1,$2}]" info: | cut -c1-6; }
 # The exit button's picture, at (0, 5) of the client area, 113 x 83, where the board does not cover it.
 boton() { /usr/bin/convert "$trabajo/foto.png" -alpha off -crop "$((tx - vx))x83+$vx+$((vy + 5))" +repage -format '%#' info:; }
-vivo() { [ -e "/proc/$apid" ] && [ "$(awk '{print $3}' "/proc/$apid/stat" 2>/dev/null)" != "Z" ]; }
 ir() { xdotool mousemove "$1" "$2"; sleep 0.3; }
 
 tablero=""

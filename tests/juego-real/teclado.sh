@@ -49,7 +49,6 @@ centro() {
     /usr/bin/convert "$trabajo/foto.png" -alpha off -crop "40x40+$((tx + ($1 - 1) * 51 + 6))+$((ty + ($2 - 1) * 51 + 6))" \
         +repage -format '%#' info:
 }
-vivo() { [ -e "/proc/$apid" ] && [ "$(awk '{print $3}' "/proc/$apid/stat" 2>/dev/null)" != "Z" ]; }
 # Looks at the screen until the condition holds, up to a deadline: "seconds what condition..."
 esperar() {
     local plazo=$1 que=$2

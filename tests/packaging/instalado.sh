@@ -124,7 +124,6 @@ for _ in $(seq 100); do cmp -s "$fuente" "$prefijo/lib/ascuera/OZHANDIN.TTF" && 
 cmp -s "$fuente" "$prefijo/lib/ascuera/OZHANDIN.TTF" || fallo "XDG_DATA_HOME/fonts/OZHANDIN.TTF is not the installed font"
 echo "the font was copied from the installed folder"
 
-vivo() { [ -e "/proc/$apid" ] && [ "$(awk '{print $3}' "/proc/$apid/stat" 2>/dev/null)" != "Z" ]; }
 # The exit button covers (0, 5) to (113, 88) of the client area. Its press is handled at once, or as
 # soon as the start of play's pause is over.
 xdotool mousemove --window "$ventana" 50 50 click 1

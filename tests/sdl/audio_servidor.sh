@@ -59,7 +59,10 @@ unset SDL_AUDIODRIVER SDL_VIDEODRIVER
 export LSAN_OPTIONS="suppressions=$(dirname "$0")/../lsan.supp:print_suppressions=0"
 XDG_DATA_HOME="$trabajo/datos" "$programa" >"$trabajo/salida" 2>"$trabajo/errores" &
 apid=$!
-vivo() { [ -e "/proc/$apid" ] && [ "$(awk '{print $3}' "/proc/$apid/stat" 2>/dev/null)" != "Z" ]; }
+vivo() {
+    local estado
+    estado=$(awk '{print $3}' "/proc/$apid/stat" 2>/dev/null) && [ -n "$estado" ] && [ "$estado" != Z ]
+}
 
 ventana=$(timeout 20 xdotool search --sync --onlyvisible --name '^Ascuera$' | head -1)
 [ -n "$ventana" ] || fallo "the main window did not appear in 20 s"

@@ -25,7 +25,6 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export LSAN_OPTIONS="suppressions=$(dirname "$0")/../lsan.supp:print_suppressions=0"
 "$programa" >"$trabajo/salida" 2>"$trabajo/errores" &
 apid=$!
-vivo() { [ -e "/proc/$apid" ] && [ "$(awk '{print $3}' "/proc/$apid/stat" 2>/dev/null)" != "Z" ]; }
 pico() { awk '/VmHWM/ {print $2}' "/proc/$apid/status"; }
 opengl() {
     if grep -q -E 'libEGL|libGL|swrast' "/proc/$apid/maps"; then

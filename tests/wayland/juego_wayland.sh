@@ -29,7 +29,6 @@ ventana() {
     awk -v t="$1" '!hecho {n = $1 " " $2 " " $3 " " $4; sub(/^[^ ]+ [^ ]+ [^ ]+ [^ ]+ ?/, ""); if ($0 == t) {print n; hecho = 1}}' <<<"$lista"
 }
 clic() { orden mover "$1" "$2" >/dev/null; orden pulsar 1 >/dev/null; orden soltar 1 >/dev/null; }
-vivo() { [ -e "/proc/$apid" ] && [ "$(awk '{print $3}' "/proc/$apid/stat" 2>/dev/null)" != "Z" ]; }
 # Every buffer pixel of the game pixel under the point has this colour.
 color() {
     local todos
