@@ -163,11 +163,11 @@ public:
         bySdl_.erase(SDL_GetWindowID(it->second.window));
         // A window closed by a press (the result window's button) must outlive that press: SDL drops the
         // release of a window it no longer knows and keeps the button down in its state, and then ignores
-        // the next press of that button in every window. Hidden, it is destroyed once the buttons are up.
-        // A Wayland compositor sends no release to a surface it has unmapped, and SDL 2.26 does not survive
-        // the configure events that still reach a hidden window there: it stays shown until the release.
+        // the next press of that button in every window. It stays shown until the buttons are up: the
+        // release goes to the window that holds the pointer grab only while that window is mapped, and once
+        // it is unmapped a window manager's frame still in its place takes the release from every client.
+        // A Wayland compositor likewise sends no release to a surface it has unmapped.
         if (SDL_GetMouseState(nullptr, nullptr) != 0) {
-            if (!wayland_) SDL_HideWindow(it->second.window);
             retiring_.push_back({it->second.window, std::move(it->second.wayland)});
         } else {
             it->second.wayland.reset();

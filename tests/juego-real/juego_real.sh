@@ -166,7 +166,11 @@ else
     cp "$trabajo/foto.png" "${ASCUERA_FOTO:-/dev/null}" 2>/dev/null
     xdotool mousemove $(en $rx $ry $((464 + 9)) $((96 + 16)))
     sleep 0.1
-    clic $(en $rx $ry $((464 + 9)) $((96 + 16)))
+    # Held a moment, as a hand does: the window closes at the press, and the release that follows must not
+    # leave the pointer's button down for the exit button.
+    xdotool mousedown 1
+    sleep 0.3
+    xdotool mouseup 1
     for _ in $(seq 50); do [ -z "$(dialogo)" ] && break; sleep 0.02; done
     [ -z "$(dialogo)" ] || fallo "the close button did not close the result window"
     vivo || fallo "the program ended with the result window"

@@ -104,7 +104,21 @@ echo "$titulos" | sed '/^$/d; s/^/  /'
 read -r rx ry _ _ < <(geometria "$resultado")
 ir $((rx + 464 + 9)) $((ry + 96 + 16))
 [ "$("$puntero")" != "$normal" ] || fallo "the pointer over the close button is the plain one"
-xdotool click 1
+# The press closes the window, and its release comes while the window manager has not yet taken down the
+# frame the window sat in (the manager stopped meanwhile): that release must still reach the program, or
+# its pointer's button stays down and the exit button's press is lost. The program is stopped while the
+# manager hands it the press, and the manager while the program closes the window.
+gestor=$(ps -o pid= -o comm= --ppid "$PPID" | awk '$2 == "openbox" {print $1}')
+[ -n "$gestor" ] || fallo "the window manager's process is not found beside this test"
+kill -STOP "$apid"
+xdotool mousedown 1
+sleep 0.3
+kill -STOP "$gestor"
+kill -CONT "$apid"
+sleep 0.3
+xdotool mouseup 1
+sleep 0.1
+kill -CONT "$gestor"
 for _ in $(seq 50); do [ -z "$(dialogo)" ] && break; sleep 0.02; done
 [ -z "$(dialogo)" ] || fallo "the close button did not close the result window"
 sleep 0.3
