@@ -59,7 +59,8 @@ desktop-file-validate "$escritorio" || fallo "desktop-file-validate rejects $id.
 appstreamcli validate --no-net --strict "$metainfo" || fallo "appstreamcli rejects $id.metainfo.xml"
 if command -v appstream-util >/dev/null; then
     # Its one demand that only a homepage answers; a file that names one must pass outright.
-    if ! appstream-util validate --nonet "$metainfo" >"$trabajo/appstream-util" 2>&1; then
+    # Its report in the C locale's words, each line opened by a bullet that an ASCII locale writes as "?".
+    if ! LC_ALL=C.UTF-8 appstream-util validate --nonet "$metainfo" >"$trabajo/appstream-util" 2>&1; then
         if grep -q '<url type="homepage">' "$metainfo" || [ "$(grep -c '^•' "$trabajo/appstream-util")" -ne 1 ] ||
             ! grep -q 'tag-missing *: <url> is not present' "$trabajo/appstream-util"; then
             cat "$trabajo/appstream-util"
