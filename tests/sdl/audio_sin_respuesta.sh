@@ -112,9 +112,11 @@ xdotool mousemove $((vx + 57)) $((vy + 47))
 sleep 0.1
 pulsado=$(date +%s%N)
 xdotool click 1
-for _ in $(seq 200); do vivo || break; sleep 0.01; done
+# A sanitizer build checks its whole heap for leaks on the way out, which a loaded machine stretches.
+plazo=${PLAZO_SALIDA:-2}
+while vivo && [ $(( ($(date +%s%N) - pulsado) / 1000000 )) -lt $((plazo * 1000)) ]; do sleep 0.01; done
 fin=$(date +%s%N)
-vivo && fallo "the program still runs 2 s after the exit press"
+vivo && fallo "the program still runs $plazo s after the exit press"
 echo "the process ended $(( (fin - pulsado) / 1000000 )) ms after the exit press"
 wait "$apid"
 estado=$?
