@@ -286,7 +286,7 @@ TEST_F(SdlWindow, TheIconIsWrittenWholeInOneChange) {
     FillRect(icon, 16, 16, 224, 224, 0xFF2E7D32);
     StartWatchingIcon(window);
     host->SetIcon(id, icon);
-    IconChanges seen = StopWatchingIcon();
+    IconChanges seen = StopWatchingIcon(2 + 256 * 256);
     EXPECT_EQ(seen.changes, 1);
     EXPECT_EQ(seen.items, 2 + 256 * 256);
 }

@@ -8,6 +8,7 @@
 
 #include <poll.h>
 
+#include <chrono>
 #include <cstring>
 #include <initializer_list>
 #include <map>
@@ -118,28 +119,38 @@ void StartWatchingIcon(unsigned long window) {
     XSync(iconWatcher, False);
 }
 
-IconChanges StopWatchingIcon() {
+IconChanges StopWatchingIcon(long wholeItems) {
     IconChanges seen;
     if (!iconWatcher) return seen;
-    // Every change reaches this connection before the answer to a round trip made after it.
-    XSync(iconWatcher, False);
     const Atom icon = XInternAtom(iconWatcher, "_NET_WM_ICON", False);
-    while (XPending(iconWatcher) > 0) {
-        XEvent event;
-        XNextEvent(iconWatcher, &event);
-        if (event.type == PropertyNotify && event.xproperty.atom == icon && event.xproperty.state == PropertyNewValue)
-            ++seen.changes;
+    // Every change the server made reaches this connection before the answer to a round trip made after it.
+    auto countChanges = [&] {
+        XSync(iconWatcher, False);
+        while (XPending(iconWatcher) > 0) {
+            XEvent event;
+            XNextEvent(iconWatcher, &event);
+            if (event.type == PropertyNotify && event.xproperty.atom == icon &&
+                event.xproperty.state == PropertyNewValue)
+                ++seen.changes;
+        }
+    };
+    // The program's requests come on a connection of their own, which a busy server may read after this
+    // one's: look for 5 s at most until the icon is whole.
+    for (int tries = 0; tries < 500 && seen.items < wholeItems; ++tries) {
+        if (tries > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        countChanges();
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(
+                iconWatcher, iconWindow, icon, 0, 0, False, AnyPropertyType, &type, &format, &items, &after, &data) ==
+            Success) {
+            seen.items = static_cast<long>(after / 4);
+            if (data) XFree(data);
+        }
     }
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(
-            iconWatcher, iconWindow, icon, 0, 0, False, AnyPropertyType, &type, &format, &items, &after, &data) ==
-        Success) {
-        seen.items = static_cast<long>(after / 4);
-        if (data) XFree(data);
-    }
+    countChanges();
     XCloseDisplay(iconWatcher);
     iconWatcher = nullptr;
     return seen;

@@ -24,14 +24,14 @@ void StartCountingWakeups();
 int StopCountingWakeups();
 
 // Watches a window's _NET_WM_ICON from a connection of its own: each change is a state that a window
-// manager may read. Start before the icon is set; Stop gives the number of changes seen and the number of
-// 32-bit items the property holds then.
+// manager may read. Start before the icon is set; Stop waits (5 s at most) until the property holds
+// wholeItems 32-bit items, then gives the number of changes seen and the number of items it holds.
 struct IconChanges {
     int changes = 0;
     long items = 0;
 };
 void StartWatchingIcon(unsigned long window);
-IconChanges StopWatchingIcon();
+IconChanges StopWatchingIcon(long wholeItems);
 
 // A window manager of the test's own, on a connection and a thread of its own while it lives: it frames
 // nothing and maps a window only at the `mapAt`-th request to map it (never with 0), as one that is still
