@@ -20,6 +20,10 @@ vivo() {
     local estado
     estado=$(awk '{print $3}' "/proc/$apid/stat" 2>/dev/null) && [ -n "$estado" ] && [ "$estado" != Z ]
 }
+geometria() { # window -> "x y width height" of its client area
+    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+        /^ *Width/{w=$NF} /^ *Height/{h=$NF} END{print x, y, w, h}'
+}
 necesita() {
     for herramienta in "$@"; do
         command -v "$herramienta" >/dev/null || { echo "SKIP: $herramienta is not installed"; exit 77; }

@@ -37,10 +37,6 @@ apid=$!
 ventana=$(timeout 20 xdotool search --sync --onlyvisible --name '^Ascuera$' | head -1)
 [ -n "$ventana" ] || fallo "the main window did not appear in 20 s"
 
-geometria() { # window -> "x y width height"
-    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
-        /^ *Width/{w=$NF} /^ *Height/{h=$NF} END{print x, y, w, h}'
-}
 read -r vx vy va vh < <(geometria "$ventana")
 hay_wm=""
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && hay_wm=si

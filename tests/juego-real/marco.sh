@@ -25,10 +25,6 @@ apid=$!
 
 ventana=$(timeout 20 xdotool search --sync --onlyvisible --name '^Ascuera$' | head -1)
 [ -n "$ventana" ] || fallo "the main window did not appear in 20 s"
-geometria() { # window -> "x y width height" of its client area
-    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
-        /^ *Width/{w=$NF} /^ *Height/{h=$NF} END{print x, y, w, h}'
-}
 read -r vx vy va vh < <(geometria "$ventana")
 tx=$((vx + (va - 612) / 2))
 ty=$((vy + (vh - 520) / 2 + 10))

@@ -86,10 +86,6 @@ if [ "$modo" = caida ]; then
 fi
 
 [ -n "${DISPLAY:-}" ] || fallo "a game is played only through the X server"
-geometria() { # window -> "x y width height" of its client area
-    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
-        /^ *Width/{w=$NF} /^ *Height/{h=$NF} END{print x, y, w, h}'
-}
 read -r vx vy va vh < <(geometria "$ventana")
 tx=$((vx + (va - 612) / 2))
 ty=$((vy + (vh - 520) / 2 + 10))
