@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/Bitmap.h"
+#include "platform/drawing/Bitmap.h"
 
 namespace {
 

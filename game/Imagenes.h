@@ -4,6 +4,6 @@
 
 #include <string_view>
 
-#include "platform/Picture.h"
+#include "platform/drawing/Picture.h"
 
 platform::PicturePtr ImagenDelJuego(std::string_view nombre);

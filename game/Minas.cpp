@@ -3,7 +3,7 @@
 #include "game/Minas.h"
 
 #include "game/Imagenes.h"
-#include "platform/Application.h"
+#include "platform/forms/Application.h"
 #include "support/LibreriaGeneral.h"
 #include "support/Numeros.h"
 #include "ui/buttons/MultiBoton2.h"

@@ -13,8 +13,8 @@
 #include "game/Colaboradores.h"
 #include "game/Fichas.h"
 #include "game/Tablero.h"
-#include "platform/Form.h"
-#include "platform/Timer.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Timer.h"
 #include "support/LibreriaGeneral.h"
 
 class MultiBoton2;

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "game/Minas.h"
-#include "platform/Application.h"
-#include "platform/SdlHost.h"
+#include "platform/forms/Application.h"
+#include "platform/sdl_host/SdlHost.h"
 
 namespace {
 

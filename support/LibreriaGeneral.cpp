@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/Resources.h"
+#include "platform/drawing/Resources.h"
+#include "platform/forms/Application.h"
 #include "support/Errores.h"
 
 namespace support {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/DeviceContext.h"
+#include "platform/drawing/DeviceContext.h"
 
 namespace support {
 

@@ -3,9 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/Application.h"
-#include "platform/Form.h"
-#include "platform/HeadlessHost.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/HeadlessHost.h"
 
 using namespace platform;
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/Minas.h"
-#include "platform/Application.h"
-#include "platform/HeadlessHost.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/HeadlessHost.h"
 #include "tests/apoyo/ApoyoJuego.h"
 
 namespace {

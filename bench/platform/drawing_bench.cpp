@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/DeviceContext.h"
+#include "platform/drawing/DeviceContext.h"
 
 using namespace platform;
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Frame.h"
+#include "platform/forms/Frame.h"
 
 namespace apoyo {
 

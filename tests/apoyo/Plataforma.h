@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/Bitmap.h"
-#include "platform/Form.h"
+#include "platform/drawing/Bitmap.h"
+#include "platform/forms/Form.h"
 
 namespace apoyo {
 

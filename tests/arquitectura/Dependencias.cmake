@@ -9,8 +9,8 @@ endif()
 
 # Files that may include SDL, X11 or Wayland headers, as regular expressions on paths relative to RAIZ.
 set(sistema_permitido
-  "^platform/Sdl[A-Za-z0-9]*\\.(cpp|h)$"     # the SDL host, its audio and its X11 parts
-  "^platform/Font\\.cpp$"                     # glyphs through SDL2_ttf
+  "^platform/sdl_host/"                        # the SDL host, its audio and its X11 parts
+  "^platform/drawing/Font\\.cpp$"             # glyphs through SDL2_ttf
   "^tests/sdl/"                               # tests of the SDL host itself
   "^tests/juego-real/puntero\\.cpp$"          # the real-window tests' reader of the X server's pointer
   "^tests/juego-real/gestor_olvidadizo\\.cpp$" # the real-window tests' window manager that drops requests

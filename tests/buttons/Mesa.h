@@ -8,11 +8,11 @@
 #include <string>
 #include <utility>
 
-#include "platform/Application.h"
-#include "platform/Bitmap.h"
-#include "platform/Form.h"
-#include "platform/HeadlessHost.h"
-#include "platform/Picture.h"
+#include "platform/drawing/Bitmap.h"
+#include "platform/drawing/Picture.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/HeadlessHost.h"
 #include "tests/apoyo/Plataforma.h"
 #include "ui/buttons/MultiBoton2.h"
 

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/Bitmap.h"
+#include "platform/drawing/Bitmap.h"
 
 namespace prueba {
 

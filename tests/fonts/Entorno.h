@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Application.h"
-#include "platform/HeadlessHost.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/HeadlessHost.h"
 #include "ui/fonts/GestorFuentes.h"
 
 namespace prueba {

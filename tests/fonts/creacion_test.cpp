@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Entorno.h"
-#include "platform/Bitmap.h"
-#include "platform/Form.h"
+#include "platform/drawing/Bitmap.h"
+#include "platform/forms/Form.h"
 #include "support/Errores.h"
 
 namespace prueba {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "Entorno.h"
-#include "platform/FontSystem.h"
+#include "platform/drawing/FontSystem.h"
 
 namespace prueba {
 namespace {

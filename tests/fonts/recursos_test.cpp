@@ -1,7 +1,7 @@
 // The platform's font resource files and their registration as application fonts.
 
 #include "Entorno.h"
-#include "platform/FontSystem.h"
+#include "platform/drawing/FontSystem.h"
 
 namespace prueba {
 namespace {

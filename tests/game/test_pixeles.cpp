@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "Partida.h"
-#include "platform/DeviceContext.h"
+#include "platform/drawing/DeviceContext.h"
 #include "tests/apoyo/Plataforma.h"
 
 namespace {

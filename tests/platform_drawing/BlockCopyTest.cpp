@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "PixelCheck.h"
-#include "platform/DeviceContext.h"
+#include "platform/drawing/DeviceContext.h"
 
 using namespace platform;
 using drawing_test::Numbered;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "PixelCheck.h"
-#include "platform/DeviceContext.h"
+#include "platform/drawing/DeviceContext.h"
 
 using namespace platform;
 using drawing_test::SameBitmap;

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/DeviceContext.h"
-#include "platform/FontSystem.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/drawing/FontSystem.h"
 
 using namespace platform;
 namespace fs = std::filesystem;

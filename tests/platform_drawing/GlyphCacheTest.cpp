@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/FontRaster.h"
+#include "platform/drawing/FontRaster.h"
 
 using namespace platform;
 

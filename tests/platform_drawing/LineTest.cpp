@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "PixelCheck.h"
-#include "platform/DeviceContext.h"
+#include "platform/drawing/DeviceContext.h"
 
 using namespace platform;
 using drawing_test::SameBitmap;

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Picture.h"
+#include "platform/drawing/Picture.h"
 
 using namespace platform;
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Picture.h"
+#include "platform/drawing/Picture.h"
 
 using namespace platform;
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "PixelCheck.h"
-#include "platform/Region.h"
+#include "platform/drawing/Region.h"
 
 using namespace platform;
 

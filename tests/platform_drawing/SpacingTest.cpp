@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/DeviceContext.h"
+#include "platform/drawing/DeviceContext.h"
 
 using namespace platform;
 

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "platform/Application.h"
-#include "platform/Form.h"
-#include "platform/HeadlessHost.h"
-#include "platform/Timer.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/HeadlessHost.h"
+#include "platform/forms/Timer.h"
 #include "tests/apoyo/Plataforma.h"
 
 using namespace platform;

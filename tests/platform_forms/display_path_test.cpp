@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/DisplayPath.h"
+#include "platform/forms/DisplayPath.h"
 
 using namespace platform;
 

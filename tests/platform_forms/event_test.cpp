@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/Event.h"
-#include "platform/Form.h"
-#include "platform/HeadlessHost.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Event.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/HeadlessHost.h"
 
 using platform::Event;
 using platform::Subscription;

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "WaveBuilder.h"
-#include "platform/Application.h"
-#include "platform/Form.h"
-#include "platform/HeadlessHost.h"
-#include "platform/Resources.h"
+#include "platform/drawing/Resources.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/HeadlessHost.h"
 
 using namespace platform;
 

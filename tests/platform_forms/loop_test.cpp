@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "WaveBuilder.h"
-#include "platform/Application.h"
-#include "platform/Form.h"
-#include "platform/HeadlessHost.h"
-#include "platform/Timer.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/HeadlessHost.h"
+#include "platform/forms/Timer.h"
 
 using namespace platform;
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/DesktopScale.h"
-#include "platform/ScaledFrame.h"
+#include "platform/forms/DesktopScale.h"
+#include "platform/forms/ScaledFrame.h"
 
 using namespace platform;
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "WaveBuilder.h"
-#include "platform/Wave.h"
+#include "platform/forms/Wave.h"
 
 using namespace testwave;
 

@@ -2,7 +2,7 @@
 // the background under it, the close button against its blob, tiles that can be told apart, and the
 // contrast of the texts that the game writes over the backgrounds.
 
-#include "platform/Resources.h"
+#include "platform/drawing/Resources.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -2,7 +2,7 @@
 // the game's table, read here by a parser of the test's own; none clips, each starts and ends at rest, and
 // their loudness is matched.
 
-#include "platform/Resources.h"
+#include "platform/drawing/Resources.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/Application.h"
-#include "platform/HeadlessHost.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/HeadlessHost.h"
 #include "tests/apoyo/Apoyo.h"
 #include "ui/result/frmScore.h"
 

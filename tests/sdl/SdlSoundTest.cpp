@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/SdlHost.h"
+#include "platform/sdl_host/SdlHost.h"
 
 using namespace platform;
 

@@ -27,11 +27,11 @@
 
 #include <SDL.h>
 
-#include "platform/Application.h"
-#include "platform/Bitmap.h"
-#include "platform/Form.h"
-#include "platform/Frame.h"
-#include "platform/SdlHost.h"
+#include "platform/drawing/Bitmap.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Frame.h"
+#include "platform/sdl_host/SdlHost.h"
 #include "tests/sdl/XCierre.h"
 
 using namespace platform;

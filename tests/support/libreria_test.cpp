@@ -5,12 +5,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/DeviceContext.h"
-#include "platform/Form.h"
-#include "platform/HeadlessHost.h"
-#include "platform/Resources.h"
-#include "platform/Wave.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/drawing/Resources.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/HeadlessHost.h"
+#include "platform/forms/Wave.h"
 #include "support/LibreriaGeneral.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <ctime>
 #include <string>
 
-#include "platform/Bitmap.h"
-#include "platform/Resources.h"
-#include "platform/SdlHost.h"
+#include "platform/drawing/Bitmap.h"
+#include "platform/drawing/Resources.h"
+#include "platform/sdl_host/SdlHost.h"
 
 using namespace platform;
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "game/Minas.h"
-#include "platform/Application.h"
-#include "platform/HeadlessHost.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/HeadlessHost.h"
 #include "tools/escenario/LectorEscenario.h"
 #include "tools/escenario/Transcripcion.h"
 #include "ui/result/frmScore.h"

@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/DeviceContext.h"
-#include "platform/Event.h"
-#include "platform/Form.h"
-#include "platform/Picture.h"
-#include "platform/Region.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/drawing/Picture.h"
+#include "platform/drawing/Region.h"
+#include "platform/forms/Event.h"
+#include "platform/forms/Form.h"
 
 enum class EstadoVisual : std::int16_t {
     EstadoNormal = 0,

@@ -3,7 +3,7 @@
 
 #include "ui/buttons/MultiBoton2.h"
 
-#include "platform/Application.h"
+#include "platform/forms/Application.h"
 #include "support/Numeros.h"
 #include "ui/buttons/Caracteres.h"
 

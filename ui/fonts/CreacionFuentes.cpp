@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/Bitmap.h"
-#include "platform/Form.h"
+#include "platform/drawing/Bitmap.h"
+#include "platform/forms/Form.h"
 #include "support/Errores.h"
 #include "support/Numeros.h"
 #include "ui/fonts/GestorFuentes.h"

@@ -14,8 +14,8 @@
 #include <random>
 #include <utility>
 
-#include "platform/Application.h"
-#include "platform/FontSystem.h"
+#include "platform/drawing/FontSystem.h"
+#include "platform/forms/Application.h"
 #include "support/Numeros.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/DeviceContext.h"
-#include "platform/Font.h"
+#include "platform/drawing/DeviceContext.h"
+#include "platform/drawing/Font.h"
 #include "ui/fonts/Valor.h"
 
 namespace platform {

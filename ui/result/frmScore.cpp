@@ -1,7 +1,7 @@
 // The result window's design, its message font and its close button.
 #include "ui/result/frmScore.h"
 
-#include "platform/Picture.h"
+#include "platform/drawing/Picture.h"
 #include "ui/buttons/MultiBoton2.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 
 class MultiBoton2;
 

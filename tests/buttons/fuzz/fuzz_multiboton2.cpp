@@ -15,10 +15,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "platform/Application.h"
-#include "platform/Form.h"
-#include "platform/HeadlessHost.h"
-#include "platform/Picture.h"
+#include "platform/drawing/Picture.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/HeadlessHost.h"
 #include "support/Errores.h"
 #include "ui/buttons/MultiBoton2.h"
 
