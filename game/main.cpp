@@ -8,6 +8,7 @@
 #include "game/Minas.h"
 #include "platform/forms/Application.h"
 #include "platform/sdl_host/SdlHost.h"
+#include "platform/wayland_host/DesktopHost.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
     try {
         std::unique_ptr<platform::Host> host;
         try {
-            host = platform::CreateSdlHost();
+            host = platform::CreateDesktopHost();
         } catch (const platform::NoDisplayError& e) {
             std::fprintf(stderr, "%s\n", e.what());
             return 1;

@@ -1,6 +1,15 @@
 #include "platform/forms/DisplayPath.h"
 
+#include <string_view>
+
 namespace platform {
+
+bool ServedByOwnWayland(const char* forced, const DisplayOffer& offer) {
+    if (forced && *forced) return std::string_view(forced) == "wayland";
+    if (!offer.waylandReached) return false;
+    // Without a seat the program still runs there, taking no input, rather than not at all.
+    return offer.decorations || !offer.xAnswers;
+}
 
 std::string VideoDriverOrder(const DisplayOffer& offer, std::string& why) {
     why.clear();
@@ -11,9 +20,10 @@ std::string VideoDriverOrder(const DisplayOffer& offer, std::string& why) {
         why = "el compositor de Wayland no ofrece teclado ni ratón";
         return "";
     }
-    if (offer.decorations) return "wayland,x11";
-    // No title bar there: the X server where it answers, else a bare Wayland window rather than none.
-    return offer.xAnswers ? "x11,wayland" : "wayland,x11";
+    // Where the compositor serves the program itself, SDL is the way to its X server only (our Wayland host
+    // failed to start, or the user asked for X11).
+    if (offer.xAnswers) return "x11";
+    return "wayland,x11";
 }
 
 } // namespace platform

@@ -1,8 +1,9 @@
 #pragma once
-// Which of SDL's video drivers a desktop is served by, chosen once at start from what its display
-// servers offer. A Wayland compositor that draws no title bars of its own (no server-side decorations)
-// leaves a window with none, so where an X server runs beside it the window goes there and its window
-// manager frames it, as the common toolkits decide on such a desktop.
+// Which host and display server a desktop is served by, chosen once at start from what its display
+// servers offer. A Wayland compositor that draws title bars itself (server-side decorations) serves the
+// program's windows through our own Wayland host; one that draws none leaves that to the client, so where
+// an X server runs beside it the window goes there through SDL and its window manager frames it, as the
+// common toolkits decide on such a desktop; with no X server our Wayland host draws the title bar itself.
 
 #include <string>
 
@@ -15,8 +16,13 @@ struct DisplayOffer {
     bool xAnswers = false;       // the X server that DISPLAY names accepted a connection
 };
 
-// For a session that names a Wayland compositor: SDL's driver order ("wayland,x11", "x11", ...), tried in turn; empty
-// where no display can be used at all and the reason is `why`.
+// Whether our own Wayland host serves a session that names a Wayland compositor, rather than the SDL host
+// on X11. `forced` is SDL_VIDEODRIVER where the user set it: "wayland" asks for our host, any other driver
+// for SDL's.
+bool ServedByOwnWayland(const char* forced, const DisplayOffer& offer);
+
+// For a session that names a Wayland compositor, served by the SDL host: SDL's driver order ("wayland,x11", "x11",
+// ...), tried in turn; empty where no display can be used at all and the reason is `why`.
 std::string VideoDriverOrder(const DisplayOffer& offer, std::string& why);
 
 } // namespace platform

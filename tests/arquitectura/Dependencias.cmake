@@ -10,6 +10,7 @@ endif()
 # Files that may include SDL, X11 or Wayland headers, as regular expressions on paths relative to RAIZ.
 set(sistema_permitido
   "^platform/sdl_host/"                        # the SDL host, its audio and its X11 parts
+  "^platform/wayland_host/"                    # our Wayland host
   "^platform/drawing/Font\\.cpp$"             # glyphs through SDL2_ttf
   "^tests/sdl/"                               # tests of the SDL host itself
   "^tests/juego-real/puntero\\.cpp$"          # the real-window tests' reader of the X server's pointer

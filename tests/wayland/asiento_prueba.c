@@ -4,7 +4,8 @@
  *   weston --modules=asiento_prueba.so, with ASCUERA_ORDENES and ASCUERA_RESPUESTAS naming the pipes.
  * Orders, one a line: "mover X Y" (global coordinates), "pulsar B" / "soltar B" (1 primary, 2 middle,
  * 3 secondary), "ventanas" (one line "x y width height title" per mapped window, topmost first, then
- * "fin": the window's own surface, decorations drawn beside it left out), "pixel X Y" (the colours of the window under
+ * "fin": the window's own surface, decorations drawn beside it left out; a surface shown over a window as a
+ * part of it, a sub-surface, comes before it as a window without a title), "pixel X Y" (the colours of the window under
  * the point, "RRGGBB" for each buffer pixel of its square, "nada" where no window is; then "ok"). Every order is
  * answered, "ok" at least, once the compositor has handled it. */
 #include <fcntl.h>
@@ -52,6 +53,18 @@ static void responder(struct asiento* a, const char* texto) {
     wl_list_for_each(capa, &(a)->compositor->layer_list, link)                                                         \
         wl_list_for_each(view, &capa->view_list.link, layer_link.link)
 
+/* The parts of a window's surface shown above it (a client's modal window in its owner's surface), each at
+ * its place on the output, as windows without a title. */
+#define CADA_PARTE(view, sub, px, py)                                                                                  \
+    struct weston_subsurface* sub;                                                                                     \
+    wl_list_for_each(                                                                                                  \
+        sub, &(view)->surface->subsurface_list, parent_link) for (int px = (int)(view)->geometry.x + sub->position.x,  \
+                                                                  py = (int)(view)->geometry.y + sub->position.y,      \
+                                                                  una = 1;                                             \
+                                                                  una && sub->surface != (view)->surface &&            \
+                                                                  weston_surface_is_mapped(sub->surface);              \
+                                                                  una = 0)
+
 static void ventanas(struct asiento* a) {
     struct weston_view* view;
     char texto[600];
@@ -59,6 +72,10 @@ static void ventanas(struct asiento* a) {
         struct weston_surface* s = view->surface;
         struct weston_desktop_surface* ds = weston_surface_get_desktop_surface(s);
         if (!ds || !weston_surface_is_mapped(s)) continue;
+        CADA_PARTE(view, sub, px, py) {
+            snprintf(texto, sizeof texto, "%d %d %d %d \n", px, py, sub->surface->width, sub->surface->height);
+            responder(a, texto);
+        }
         const char* titulo = weston_desktop_surface_get_title(ds);
         snprintf(texto,
                  sizeof texto,
@@ -74,27 +91,38 @@ static void ventanas(struct asiento* a) {
 
 /* The colour that the topmost window under a point holds there, as the client gave it: one buffer pixel
  * of each of the first square of the output's scale, so a scaled window shows whether it is crisp. */
+static int color(struct asiento* a, struct weston_surface* s, int sx, int sy) {
+    char texto[64];
+    int escala = s->buffer_viewport.buffer.scale;
+    uint32_t px[64] = {0};
+    if (escala < 1 || escala > 8 ||
+        weston_surface_copy_content(
+            s, px, sizeof(uint32_t) * escala * escala, sx * escala, sy * escala, escala, escala) != 0) {
+        return 0;
+    }
+    for (int i = 0; i < escala * escala; ++i) {
+        /* Read back as bytes R, G, B, A. */
+        uint32_t rgb = (px[i] & 0xFFu) << 16 | (px[i] & 0xFF00u) | (px[i] >> 16 & 0xFFu);
+        snprintf(texto, sizeof texto, "%06X%s", rgb, i + 1 < escala * escala ? " " : "\n");
+        responder(a, texto);
+    }
+    return 1;
+}
+
 static void pixel(struct asiento* a, double x, double y) {
     struct weston_view* view;
-    char texto[64];
     CADA_VISTA(a, view) {
         struct weston_surface* s = view->surface;
         if (!weston_surface_get_desktop_surface(s) || !weston_surface_is_mapped(s)) continue;
+        CADA_PARTE(view, sub, px, py) {
+            int sx = (int)(x - px), sy = (int)(y - py);
+            if (sx < 0 || sy < 0 || sx >= sub->surface->width || sy >= sub->surface->height) continue;
+            if (!color(a, sub->surface, sx, sy)) goto nada;
+            return;
+        }
         int sx = (int)(x - view->geometry.x), sy = (int)(y - view->geometry.y);
         if (sx < 0 || sy < 0 || sx >= s->width || sy >= s->height) continue;
-        int escala = s->buffer_viewport.buffer.scale;
-        uint32_t px[64] = {0};
-        if (escala < 1 || escala > 8 ||
-            weston_surface_copy_content(
-                s, px, sizeof(uint32_t) * escala * escala, sx * escala, sy * escala, escala, escala) != 0) {
-            goto nada;
-        }
-        for (int i = 0; i < escala * escala; ++i) {
-            /* Read back as bytes R, G, B, A. */
-            uint32_t rgb = (px[i] & 0xFFu) << 16 | (px[i] & 0xFF00u) | (px[i] >> 16 & 0xFFu);
-            snprintf(texto, sizeof texto, "%06X%s", rgb, i + 1 < escala * escala ? " " : "\n");
-            responder(a, texto);
-        }
+        if (!color(a, s, sx, sy)) goto nada;
         return;
     }
 nada:

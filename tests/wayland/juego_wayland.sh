@@ -1,11 +1,14 @@
 #!/bin/bash
-# The real program under a Wayland compositor (scripts/weston-run-test): the window appears at the
-# game's size with its board, takes clicks until a game ends, the result window opens over it and its
-# close button closes it, the exit button ends the program with status 0; no OpenGL context is made and
-# nothing is said on standard error.
-#   weston-run-test --asiento MODULE [--scale N] juego_wayland.sh PROGRAM
+# The real program under a Wayland compositor that draws no title bars (scripts/weston-run-test), with no
+# X server: the program is served by our own Wayland host. The window appears at the game's size with
+# our title bar (its caption and close button) above the board, takes clicks until a game ends, the
+# result window opens centred over the game and its close button closes it, the exit button ends the
+# program with status 0; no OpenGL library is mapped and nothing is said on standard error.
+#   salida: as above.   cierre: the title bar's close button ends the program with status 0 at once.
+#   weston-run-test --asiento MODULE [--scale N] juego_wayland.sh salida|cierre PROGRAM
 set -u
-programa=$1
+modo=$1
+programa=$2
 [ -n "${WAYLAND_DISPLAY:-}" ] && [ -p "${ASCUERA_ORDENES:-}" ] || { echo "FALLO: run through scripts/weston-run-test"; exit 1; }
 
 . "$(dirname "$0")/../arnes.sh"
@@ -39,10 +42,7 @@ color() {
 mkdir -p "$trabajo/datos"
 unset SDL_VIDEODRIVER
 export XDG_DATA_HOME="$trabajo/datos" SDL_AUDIODRIVER=dummy
-# Under the sanitizers: SDL 2.26's Wayland start-up and the OpenGL library it loads for every window
-# leak at exit, in frames of a library it has unloaded by then, which no suppression can name. Leaks
-# are not looked for here; every other check of the sanitizers stays on.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/../lsan.supp:print_suppressions=0"
 "$programa" >"$trabajo/salida" 2>"$trabajo/errores" &
 apid=$!
 
@@ -56,8 +56,25 @@ done
 [ -n "$principal" ] || fallo "the main window did not appear"
 read -r vx vy va vh <<<"$principal"
 [ "$va" -eq 800 ] && [ "$vh" -eq 600 ] || fallo "main window is ${va}x${vh}, not 800x600"
-# The board's grid corner, its last lines and the surface's last column, as under X11.
-tx=$((vx + 94)); ty=$((vy + 50))
+# Our title bar, 24 rows in the forest's green: the caption's first letter centred on it in straw (the
+# top of its A two dots in from its left edge), the close button's frame near the right end.
+barra=""
+for _ in $(seq 100); do
+    if color $((vx + 5)) $((vy + 12)) 3F4A22 && color $((vx + 361)) $((vy + 5)) EFEFAD &&
+        color $((vx + 359)) $((vy + 5)) 3F4A22 && color $((vx + 779)) $((vy + 12)) EFEFAD &&
+        color $((vx + 790)) $((vy + 12)) 3F4A22; then
+        barra=si
+        break
+    fi
+    sleep 0.05
+done
+[ -n "$barra" ] || fallo "no title bar of ours: $(orden pixel $((vx + 5)) $((vy + 12))), caption $(orden pixel $((vx + 361)) $((vy + 5)))"
+echo "title bar: ours, caption and close button drawn"
+# The client area below the bar, as large as the window less the bar.
+vy=$((vy + 24)); vh=$((vh - 24))
+# The board's grid corner, its last lines and the surface's last column, as under X11 (there centred in the
+# client area of 800x600; here 24 rows shorter).
+tx=$((vx + 94)); ty=$((vy + 38))
 tablero=""
 for _ in $(seq 100); do
     if color $tx $ty D8D8A4 && color $((tx + 612)) $((ty + 509)) D8D8A4 && color $((tx + 613)) $((ty + 100)) EFEFAD; then
@@ -69,11 +86,25 @@ done
 [ -n "$tablero" ] || fallo "the board did not appear at ($tx, $ty): $(orden pixel $tx $ty)"
 echo "main window ${va}x${vh} at ($vx, $vy), board in place, $(orden pixel $tx $ty | wc -w) buffer pixels a game pixel"
 
-if grep -q -E 'libGL|swrast|libEGL' "/proc/$apid/maps"; then
-    echo "loaded by SDL's window creation: $(grep -o -E '[^/]*(libGL|swrast|libEGL)[^ ]*' "/proc/$apid/maps" | sort -u | tr '\n' ' ')"
+if grep -q -E 'libGL|swrast|libEGL|mesa' "/proc/$apid/maps"; then
+    fallo "OpenGL mapped: $(grep -o -E '[^/]*(libGL|swrast|libEGL|mesa)[^ ]*' "/proc/$apid/maps" | sort -u | tr '\n' ' ')"
 fi
-hilos=$(ls "/proc/$apid/task" | wc -l)
-echo "threads: $hilos"
+echo "no OpenGL library mapped; threads: $(ls "/proc/$apid/task" | wc -l); peak RSS so far $(awk '/VmHWM/ {print $2}' "/proc/$apid/status") kB"
+
+# The title bar's close button asks the program to end, as a window manager's does.
+if [ "$modo" = cierre ]; then
+    inicio=$(date +%s%N)
+    clic $((vx + 788)) $((vy - 12))
+    while vivo && [ $(( ($(date +%s%N) - inicio) / 1000000 )) -lt 5000 ]; do sleep 0.01; done
+    vivo && fallo "the program still runs 5 s after the title bar's close button"
+    wait "$apid"
+    estado=$?
+    apid=""
+    [ "$estado" -eq 0 ] || fallo "exit status $estado after the close button"
+    [ -s "$trabajo/errores" ] && fallo "standard error: $(cat "$trabajo/errores")"
+    echo "the title bar's close button ended the program: exit status 0, nothing on standard error"
+    exit 0
+fi
 
 sleep 1.6
 resultado=""
@@ -97,7 +128,9 @@ read -r rx ry ra rh <<<"$(ventana "")"
 arriba=$(orden ventanas)
 arriba=$(head -1 <<<"$arriba" | cut -s -d' ' -f5-)
 [ -z "$arriba" ] || fallo "the result window is not on top: $arriba"
-echo "result window at ($rx, $ry); over the main window at ($vx, $vy), centred there would be ($((vx + (800 - 590) / 2)), $((vy + (600 - 307) / 2)))"
+cx=$((vx + (va - ra) / 2)); cy=$((vy + (vh - rh) / 2))
+[ "$rx" -eq "$cx" ] && [ "$ry" -eq "$cy" ] || fallo "result window at ($rx, $ry), not centred over the client area at ($vx, $vy): ($cx, $cy)"
+echo "result window at ($rx, $ry), centred over the client area at ($vx, $vy)"
 # The main window takes no input meanwhile: its exit button does not end the program.
 clic $((vx + 57)) $((vy + 47))
 sleep 0.5
@@ -113,6 +146,7 @@ vivo || fallo "the program ended with the result window"
 echo "the close button closes the result window"
 
 read -r vx vy va vh <<<"$(ventana Ascuera)"
+vy=$((vy + 24))
 inicio=$(date +%s%N)
 clic $((vx + 57)) $((vy + 47))
 while vivo && [ $(( ($(date +%s%N) - inicio) / 1000000 )) -lt 1000 ]; do sleep 0.01; done

@@ -10,6 +10,7 @@
 #include "platform/drawing/Bitmap.h"
 #include "platform/drawing/Resources.h"
 #include "platform/sdl_host/SdlHost.h"
+#include "platform/wayland_host/DesktopHost.h"
 
 using namespace platform;
 
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
     bool exitOnShow = argc > 1 && std::strcmp(argv[1], "--salir-al-mostrar") == 0;
     std::unique_ptr<Host> host;
     try {
-        host = CreateSdlHost();
+        host = CreateDesktopHost();
     } catch (const NoDisplayError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
