@@ -5,7 +5,8 @@
 #            a game is played to its result window, which opens centred, and the exit button ends the
 #            program with status 0 and nothing on standard error.
 #   caida:   the compositor dies mid-game; the program ends with status 1 and one line.
-# With no X server (mutter-run-test --sin-x) the program is a Wayland client and caida is checked there.
+# With no X server (mutter-run-test --sin-x, weston-run-test) the program is served by our own Wayland host,
+# with no OpenGL library mapped, and caida is checked there.
 # caida needs the compositor's PID in COMPOSITOR_PID. LUGAR_DEL_COMPOSITOR set: the compositor places a
 # dialog where it likes (weston's X window manager does), and its place is only shown.
 #   mutter-run-test [--sin-x] juego_compositor.sh partida|caida PROGRAM
@@ -27,8 +28,8 @@ export LSAN_OPTIONS="suppressions=$(dirname "$0")/../lsan.supp:print_suppression
 apid=$!
 pico() { awk '/VmHWM/ {print $2}' "/proc/$apid/status"; }
 opengl() {
-    if grep -q -E 'libEGL|libGL|swrast' "/proc/$apid/maps"; then
-        echo "OpenGL mapped: $(grep -o -E '[^/]*(libEGL|libGL|swrast)[^ ]*' "/proc/$apid/maps" | sort -u | tr '\n' ' ')"
+    if grep -q -E 'libEGL|libGL|swrast|mesa' "/proc/$apid/maps"; then
+        echo "OpenGL mapped: $(grep -o -E '[^/]*(libEGL|libGL|swrast|mesa)[^ ]*' "/proc/$apid/maps" | sort -u | tr '\n' ' ')"
     fi
 }
 
@@ -57,23 +58,18 @@ else
     for _ in $(seq 40); do vivo || break; sleep 0.05; done
     vivo || fallo "the program ended at start"
     grep -q libwayland-client "/proc/$apid/maps" || fallo "the program is no Wayland client"
-    echo "path: Wayland (no X server)"
+    echo "path: our Wayland host (no X server)"
 fi
 sleep 1.6
-# SDL 2.26 loads OpenGL for every Wayland window; an X11 window needs none.
-if [ -n "${DISPLAY:-}" ]; then
-    [ -n "$(opengl)" ] && fallo "$(opengl)"
-    echo "no OpenGL library mapped; peak RSS so far $(pico) kB"
-else
-    gl=$(opengl)
-    echo "${gl:-no OpenGL library mapped}; peak RSS so far $(pico) kB"
-fi
+# Neither an X11 window nor our Wayland host needs OpenGL (SDL's own Wayland window would load it).
+[ -n "$(opengl)" ] && fallo "$(opengl)"
+echo "no OpenGL library mapped; peak RSS so far $(pico) kB"
 
 if [ "$modo" = caida ]; then
     kill "$COMPOSITOR_PID"
     inicio=$(date +%s%N)
-    while vivo && [ $(( ($(date +%s%N) - inicio) / 1000000 )) -lt 10000 ]; do sleep 0.01; done
-    vivo && fallo "the program still runs 10 s after its compositor died"
+    while vivo && [ $(( ($(date +%s%N) - inicio) / 1000000 )) -lt 2000 ]; do sleep 0.01; done
+    vivo && fallo "the program still runs 2 s after its compositor died"
     echo "ended $(( ($(date +%s%N) - inicio) / 1000000 )) ms after the compositor died"
     wait "$apid"
     estado=$?
