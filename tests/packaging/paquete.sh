@@ -37,7 +37,7 @@ done
 
 depende=$(dpkg-deb -f "$paquete" Depends)
 echo "Depends: $depende"
-for biblioteca in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libpng16-16 libfontconfig1 libstdc++6 libc6; do
+for biblioteca in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libpng16-16 libfontconfig1 libwayland-client0 libxkbcommon0 libstdc++6 libc6; do
     grep -q "\b$biblioteca (>= " <<<"$depende" || fallo "Depends has no versioned $biblioteca"
 done
 version=$(dpkg-deb -f "$paquete" Version)
