@@ -1,7 +1,7 @@
 // The game's own dealing, hint and result window.
 #include "game/Colaboradores.h"
 
-#include "ui/result/frmScore.h"
+#include "platform/forms/Form.h"
 
 void Repartidor::Repartir(Tablero& t) {
     t.ColocarObjetos(Objeto::Incendio, t.NumIncendios);
@@ -14,4 +14,6 @@ std::optional<Parcela> Repartidor::ElegirPista(Tablero& t) {
     return std::nullopt;
 }
 
-void MostradorResultado::Mostrar(frmScore& resultado, platform::Form& principal) { resultado.ShowModal(principal); }
+void MostradorResultado::Mostrar(platform::Form& resultado, platform::Form& principal) {
+    resultado.ShowModal(principal);
+}

@@ -10,7 +10,6 @@
 #include "game/Azar.h"
 #include "game/Tablero.h"
 
-class frmScore;
 namespace platform {
 class Form;
 }
@@ -43,7 +42,7 @@ public:
 class MostradorResultado {
 public:
     virtual ~MostradorResultado() = default;
-    virtual void Mostrar(frmScore& resultado, platform::Form& principal);
+    virtual void Mostrar(platform::Form& resultado, platform::Form& principal);
 };
 
 // Each one left null is the game's own.

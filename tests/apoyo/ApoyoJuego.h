@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "game/Colaboradores.h"
+#include "platform/forms/Form.h"
 #include "tests/apoyo/Apoyo.h"
-#include "ui/result/frmScore.h"
 
 namespace apoyo {
 
@@ -28,7 +28,7 @@ private:
 
 class ResultadoCerrado : public MostradorResultado {
 public:
-    void Mostrar(frmScore& resultado, platform::Form& /*principal*/) override {
+    void Mostrar(platform::Form& resultado, platform::Form& /*principal*/) override {
         resultado.Show();
         resultado.Unload();
     }

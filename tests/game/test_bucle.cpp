@@ -30,7 +30,7 @@ class ResultadoConGuion : public MostradorResultado {
 public:
     std::function<void(platform::WindowId)> guion;
     std::function<void()> cerrado;
-    void Mostrar(frmScore& resultado, platform::Form& principal) override {
+    void Mostrar(platform::Form& resultado, platform::Form& principal) override {
         guion(resultado.Window());
         MostradorResultado::Mostrar(resultado, principal);
         cerrado();

@@ -11,10 +11,10 @@
 
 #include "game/Minas.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/Form.h"
 #include "platform/forms/HeadlessHost.h"
 #include "tools/escenario/LectorEscenario.h"
 #include "tools/escenario/Transcripcion.h"
-#include "ui/result/frmScore.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ private:
 // The result window closed again as soon as it has been shown.
 class ResultadoCerrado : public MostradorResultado {
 public:
-    void Mostrar(frmScore& resultado, platform::Form& /*principal*/) override {
+    void Mostrar(platform::Form& resultado, platform::Form& /*principal*/) override {
         resultado.Show();
         resultado.Unload();
     }
