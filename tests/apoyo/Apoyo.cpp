@@ -17,16 +17,24 @@ float AzarFijo::Siguiente() {
     return numeros_[i];
 }
 
-void PonerTablero(Tablero& t, const std::vector<std::string>& filas) {
-    for (int16_t f = 1; f <= static_cast<int16_t>(filas.size()); ++f) {
-        for (int16_t c = 1; c <= t.Columnas; ++c) {
-            const char ch = filas[f - 1].at(c - 1);
-            t.Contenido(c, f) = ch == 'F'   ? Objeto::Incendio
-                                : ch == 'D' ? Objeto::Dinamita
-                                : ch == 'O' ? Objeto::Buho
-                                            : Objeto::Nada;
+std::vector<std::vector<Objeto>> ContenidoDe(const std::vector<std::string>& filas) {
+    std::vector<std::vector<Objeto>> contenido;
+    for (const std::string& fila : filas) {
+        contenido.emplace_back();
+        for (const char ch : fila) {
+            contenido.back().push_back(ch == 'F'   ? Objeto::Incendio
+                                       : ch == 'D' ? Objeto::Dinamita
+                                       : ch == 'O' ? Objeto::Buho
+                                                   : Objeto::Nada);
         }
     }
+    return contenido;
+}
+
+void PonerTablero(Tablero& t, const std::vector<std::string>& filas) {
+    const auto contenido = ContenidoDe(filas);
+    for (int16_t f = 1; f <= static_cast<int16_t>(contenido.size()); ++f)
+        for (int16_t c = 1; c <= t.Columnas; ++c) t.Contenido(c, f) = contenido[f - 1].at(c - 1);
 }
 
 void CarpetaDeFuentesPrivada() {

@@ -28,6 +28,8 @@ private:
 // Rows from row 1, each of Columnas characters: '.' nothing, 'F' fire, 'D' dynamite, 'O' owl. Rows left
 // out hide nothing.
 void PonerTablero(Tablero& t, const std::vector<std::string>& filas);
+// The same rows as what each plot hides, row by row.
+std::vector<std::vector<Objeto>> ContenidoDe(const std::vector<std::string>& filas);
 
 // Points the per-user font folder at one private temporary folder for the whole program.
 void CarpetaDeFuentesPrivada();

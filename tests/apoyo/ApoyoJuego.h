@@ -1,37 +1,22 @@
-// The game's collaborators as the tests and benchmarks replace them: a board written as text with a hint
-// plot given, and the result window closed as soon as it has been shown.
+// The game's collaborators as the tests and benchmarks replace them: the scenario runner's, with the board
+// written as text.
 #pragma once
 
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "game/Colaboradores.h"
-#include "platform/forms/Form.h"
 #include "tests/apoyo/Apoyo.h"
+#include "tools/escenario/Sustitutos.h"
 
 namespace apoyo {
 
-class RepartoFijo : public Repartidor {
+class RepartoFijo : public escenario::RepartoFijo {
 public:
-    // pista none: the game's own rule picks the hint.
-    explicit RepartoFijo(std::vector<std::string> filas = {}, std::optional<Parcela> pista = {})
-        : filas_(std::move(filas)), pista_(pista) {}
-    void Repartir(Tablero& t) override { PonerTablero(t, filas_); }
-    std::optional<Parcela> ElegirPista(Tablero& t) override { return pista_ ? pista_ : Repartidor::ElegirPista(t); }
-
-private:
-    std::vector<std::string> filas_;
-    std::optional<Parcela> pista_;
+    explicit RepartoFijo(const std::vector<std::string>& filas = {}, std::optional<Parcela> pista = {})
+        : escenario::RepartoFijo(ContenidoDe(filas), pista) {}
 };
 
-class ResultadoCerrado : public MostradorResultado {
-public:
-    void Mostrar(platform::Form& resultado, platform::Form& /*principal*/) override {
-        resultado.Show();
-        resultado.Unload();
-    }
-};
+using escenario::ResultadoCerrado;
 
 } // namespace apoyo

@@ -6,17 +6,21 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "game/Minas.h"
 #include "platform/forms/Application.h"
-#include "platform/forms/Form.h"
 #include "platform/forms/HeadlessHost.h"
 #include "tools/escenario/LectorEscenario.h"
+#include "tools/escenario/Sustitutos.h"
 #include "tools/escenario/Transcripcion.h"
 
 namespace {
+
+using escenario::RepartoFijo;
 
 constexpr int FalloEscenario = 2;
 
@@ -28,31 +32,16 @@ int Fallar(const std::string& mensaje) {
 }
 
 // The scenario's board instead of the dealing, and its hint plot where it gives one.
-class RepartoEscrito : public Repartidor {
-public:
-    explicit RepartoEscrito(const escenario::Escenario& esc) : esc_(esc) {}
-    void Repartir(Tablero& tablero) override {
-        for (int16_t fila = 1; fila <= escenario::Filas; ++fila)
-            for (int16_t col = 1; col <= escenario::Columnas; ++col)
-                tablero.Contenido(col, fila) = static_cast<Objeto>(esc_.contenido[fila - 1][col - 1]);
+RepartoFijo RepartoEscrito(const escenario::Escenario& esc) {
+    escenario::Contenido contenido;
+    for (const auto& fila : esc.contenido) {
+        contenido.emplace_back();
+        for (const std::int16_t objeto : fila) contenido.back().push_back(static_cast<Objeto>(objeto));
     }
-    std::optional<Parcela> ElegirPista(Tablero& tablero) override {
-        if (esc_.pista) return Parcela{esc_.pista->first, esc_.pista->second};
-        return Repartidor::ElegirPista(tablero);
-    }
-
-private:
-    const escenario::Escenario& esc_;
-};
-
-// The result window closed again as soon as it has been shown.
-class ResultadoCerrado : public MostradorResultado {
-public:
-    void Mostrar(platform::Form& resultado, platform::Form& /*principal*/) override {
-        resultado.Show();
-        resultado.Unload();
-    }
-};
+    std::optional<Parcela> pista;
+    if (esc.pista) pista = Parcela{esc.pista->first, esc.pista->second};
+    return RepartoFijo(std::move(contenido), pista);
+}
 
 void Volcar() { std::fflush(stdout); }
 
@@ -60,8 +49,8 @@ void Jugar(const escenario::Escenario& esc, escenario::ColaAzar& azar, escenario
     platform::HeadlessHost host;
     platform::Application app(host);
 
-    RepartoEscrito reparto(esc);
-    ResultadoCerrado resultado;
+    RepartoFijo reparto = RepartoEscrito(esc);
+    escenario::ResultadoCerrado resultado;
     Minas minas({.azar = &azar, .reparto = &reparto, .resultado = &resultado, .traza = &traza});
     azar.LineaActual(esc.LineaDeArranque());
     minas.Show();         // Form_Load arms the start-up timer
