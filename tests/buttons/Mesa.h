@@ -55,30 +55,6 @@ inline platform::PicturePtr ImagenCodificada(std::int32_t ancho, std::int32_t al
 constexpr platform::Xrgb kFondo = 0x00FFFFFF;
 constexpr platform::COLORREF kFondoColorref{0x00FFFFFF};
 
-// Compares two images; on a difference both are written beside the test's output.
-inline ::testing::AssertionResult MismaImagen(const platform::Bitmap& real, const platform::Bitmap& esperada,
-                                              const std::string& nombre) {
-    if (real == esperada) return ::testing::AssertionSuccess();
-    apoyo::EscribirPpm(real, nombre + ".real.ppm");
-    apoyo::EscribirPpm(esperada, nombre + ".esperada.ppm");
-    auto fallo = ::testing::AssertionFailure();
-    if (real.Width() != esperada.Width() || real.Height() != esperada.Height()) {
-        return fallo << "sizes differ: " << real.Width() << "x" << real.Height() << " against " << esperada.Width()
-                     << "x" << esperada.Height();
-    }
-    int diferentes = 0;
-    for (std::int32_t y = 0; y < real.Height(); ++y) {
-        for (std::int32_t x = 0; x < real.Width(); ++x) {
-            if (real.Pixel(x, y) == esperada.Pixel(x, y)) continue;
-            if (diferentes++ == 0) {
-                fallo << "first difference at (" << x << ", " << y << "): 0x" << std::hex << real.Pixel(x, y)
-                      << " against 0x" << esperada.Pixel(x, y) << std::dec;
-            }
-        }
-    }
-    return fallo << "; " << diferentes << " pixels differ; images written as " << nombre << ".*.ppm";
-}
-
 // A loaded window of 320 by 200 client pixels painted in the background colour, and a button set.
 class Mesa : public ::testing::Test {
 protected:

@@ -9,10 +9,10 @@
 
 namespace {
 
+using apoyo::MismaImagen;
 using mesa::Codigo;
 using mesa::kFondo;
 using mesa::Mesa;
-using mesa::MismaImagen;
 using mesa::Origen;
 
 using Pintura = Mesa;

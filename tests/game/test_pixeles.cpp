@@ -17,12 +17,6 @@ constexpr COLORREF Rejilla{0x00A4D8D8};
 constexpr COLORREF FondoTabla{0x00ADEFEF};
 constexpr COLORREF Sombra{0x00B8E7E1};
 
-// Writes actual and expected images beside the test's output when a comparison fails.
-void Volcar(const Bitmap& real, const Bitmap& esperado, const std::string& nombre) {
-    apoyo::EscribirPpm(real, nombre + "-real.ppm");
-    apoyo::EscribirPpm(esperado, nombre + "-esperado.ppm");
-}
-
 // The 50x50 block of the surface at (x, y) against tile (tc, tr) of the sheet.
 bool EsFicha(const Bitmap& sup, int x, int y, const Bitmap& hoja, int tc, int tr) {
     for (int dy = 0; dy < 50; ++dy)
@@ -134,8 +128,7 @@ TEST_F(Reloj, UnTextoCortoNoDejaRastroDelLargo) {
     p.minas->PintarReloj(*p.minas, 5999, false);
     ASSERT_FALSE(p.Ventana() == esperado);
     p.minas->PintarReloj(*p.minas, 0, false);
-    if (!(p.Ventana() == esperado)) Volcar(p.Ventana(), esperado, "reloj-corto");
-    EXPECT_TRUE(p.Ventana() == esperado);
+    EXPECT_TRUE(apoyo::MismaImagen(p.Ventana(), esperado, "reloj-corto"));
     EXPECT_EQ(p.registro.lineas.back(), "reloj 0:00");
 }
 
@@ -333,8 +326,7 @@ TEST(Presentacion, LoMostradoPorPartesEsSiempreElCuadroEntero) {
         const Bitmap* mostrado = p.host.LastFrame(ventana);
         ASSERT_NE(mostrado, nullptr);
         const Bitmap esperado = apoyo::CuadroCompleto(*p.minas);
-        if (*mostrado != esperado) Volcar(*mostrado, esperado, "presentacion-" + paso);
-        EXPECT_TRUE(*mostrado == esperado) << "tras " << paso;
+        EXPECT_TRUE(apoyo::MismaImagen(*mostrado, esperado, "presentacion-" + paso)) << "tras " << paso;
     };
     comprobar("el comienzo");
     p.minas->Timer1_Timer();

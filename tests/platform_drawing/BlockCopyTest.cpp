@@ -11,8 +11,8 @@
 #include "platform/drawing/DeviceContext.h"
 
 using namespace platform;
+using apoyo::MismaImagen;
 using drawing_test::Numbered;
-using drawing_test::SameBitmap;
 
 namespace {
 
@@ -80,7 +80,7 @@ TEST(BlockCopy, ClippedToDestinationClipAndSource) {
         DeviceContext dc(std::make_shared<Bitmap>(destWidth, destHeight, paper));
         if (c.clip) dc.SelectClipRegion(&*c.clip);
         dc.BitBlt(c.x, c.y, c.width, c.height, source, c.sourceX, c.sourceY);
-        EXPECT_TRUE(SameBitmap(*dc.Target(), Expected(c, source), c.name));
+        EXPECT_TRUE(MismaImagen(*dc.Target(), Expected(c, source), c.name));
     }
 }
 
@@ -93,7 +93,7 @@ TEST(BlockCopy, FromAnotherContextAndBackAfterRemovingTheClip) {
     screen.SelectClipRegion(nullptr);
     screen.BitBlt(1, 1, sourceWidth, sourceHeight, memory, 0, 0);
     const CopyCase whole{"whole", 1, 1, sourceWidth, sourceHeight, 0, 0, std::nullopt};
-    EXPECT_TRUE(SameBitmap(*screen.Target(), Expected(whole, *memory.Target()), "whole"));
+    EXPECT_TRUE(MismaImagen(*screen.Target(), Expected(whole, *memory.Target()), "whole"));
 }
 
 // Copies inside one bitmap read the block as it was before the copy, whichever way the blocks overlap.
@@ -115,6 +115,6 @@ TEST(BlockCopy, OverlappingWithinOneBitmap) {
         Bitmap expected = before;
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 5; ++x) expected.SetPixel(3 + s.dx + x, 3 + s.dy + y, before.Pixel(3 + x, 3 + y));
-        EXPECT_TRUE(SameBitmap(*dc.Target(), expected, s.name));
+        EXPECT_TRUE(MismaImagen(*dc.Target(), expected, s.name));
     }
 }

@@ -13,7 +13,7 @@
 #include "platform/drawing/DeviceContext.h"
 
 using namespace platform;
-using drawing_test::SameBitmap;
+using apoyo::MismaImagen;
 
 namespace {
 
@@ -183,7 +183,7 @@ TEST(FarCoordinates, NothingWrittenOutsideAndTheVisiblePartRight) {
         SCOPED_TRACE(c.name);
         DeviceContext dc = Fresh();
         c.draw(dc);
-        EXPECT_TRUE(SameBitmap(*dc.Target(), Art(c.red), c.name));
+        EXPECT_TRUE(MismaImagen(*dc.Target(), Art(c.red), c.name));
     }
 }
 
@@ -203,7 +203,7 @@ TEST(FarCoordinates, TextCutAtTheEdgesIsTheVisiblePartOfTheWhole) {
         large.TextOut(p.x + 100, p.y + 100, "W8@");
         DeviceContext window = Fresh();
         window.BitBlt(0, 0, side, side, large, 100, 100);
-        EXPECT_TRUE(SameBitmap(*dc.Target(), *window.Target(), "cut"));
+        EXPECT_TRUE(MismaImagen(*dc.Target(), *window.Target(), "cut"));
     }
 }
 

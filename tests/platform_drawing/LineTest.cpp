@@ -9,7 +9,7 @@
 #include "platform/drawing/DeviceContext.h"
 
 using namespace platform;
-using drawing_test::SameBitmap;
+using apoyo::MismaImagen;
 
 namespace {
 
@@ -49,7 +49,7 @@ TEST(Lines, EndPointLeftOut) {
         dc.LineTo(c.to.x, c.to.y);
         Bitmap expected(8, 8, paper);
         for (const Point& p : c.pixels) expected.SetPixel(p.x, p.y, ToXrgb(red));
-        EXPECT_TRUE(SameBitmap(*dc.Target(), expected, c.name));
+        EXPECT_TRUE(MismaImagen(*dc.Target(), expected, c.name));
         EXPECT_EQ(dc.CurrentPosition(), c.to);
     }
 }
@@ -65,7 +65,7 @@ TEST(Lines, OutlineOfASquareHasAllCorners) {
     dc.LineTo(1, 1);
     const Bitmap expected =
         drawing_test::FromArt({"......", ".####.", ".#..#.", ".#..#.", ".####.", "......"}, ToXrgb(red), paper);
-    EXPECT_TRUE(SameBitmap(*dc.Target(), expected, "square"));
+    EXPECT_TRUE(MismaImagen(*dc.Target(), expected, "square"));
 }
 
 TEST(Lines, NullPenMovesWithoutDrawingAndClipHolds) {
@@ -80,5 +80,5 @@ TEST(Lines, NullPenMovesWithoutDrawingAndClipHolds) {
     dc.MoveTo(0, 1);
     dc.LineTo(6, 1);
     const Bitmap expected = drawing_test::FromArt({"......", "..##..", "......"}, ToXrgb(red), paper);
-    EXPECT_TRUE(SameBitmap(*dc.Target(), expected, "clipped"));
+    EXPECT_TRUE(MismaImagen(*dc.Target(), expected, "clipped"));
 }

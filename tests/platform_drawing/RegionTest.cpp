@@ -87,8 +87,7 @@ TEST(Regions, PolygonMembershipUnderAlternateFill) {
         SCOPED_TRACE(c.name);
         const Region region = Region::Polygon(c.points);
         const Bitmap expected = Art(c.art);
-        EXPECT_TRUE(
-            drawing_test::SameBitmap(MembershipFrom(region, expected.Width(), expected.Height()), expected, c.name));
+        EXPECT_TRUE(apoyo::MismaImagen(MembershipFrom(region, expected.Width(), expected.Height()), expected, c.name));
         EXPECT_EQ(region.Bounds(), c.bounds);
         EXPECT_FALSE(region.IsEmpty());
         // Row by row, the runs hold exactly the member pixels, in order and apart.

@@ -13,7 +13,7 @@
 #include "platform/drawing/DeviceContext.h"
 
 using namespace platform;
-using drawing_test::SameBitmap;
+using apoyo::MismaImagen;
 
 namespace {
 
@@ -128,7 +128,7 @@ TEST(Text, TransparentTextBlendsItsCoverageAndLeavesEveryBackgroundPixelUntouche
         // Glyphs placed between pixels cover few pixels fully at small sizes.
         EXPECT_GT(inked, 100) << "the glyphs were drawn";
         EXPECT_GT(solid, 0);
-        EXPECT_TRUE(SameBitmap(*dc.Target(), expectedUntouched, c.name));
+        EXPECT_TRUE(MismaImagen(*dc.Target(), expectedUntouched, c.name));
     }
 }
 
@@ -227,7 +227,7 @@ TEST(Text, WordBreakPutsWholeWordsOnCentredLines) {
     lines.DrawText("en 1:05",
                    {rect.left, rect.top + lineHeight, rect.right, rect.top + 2 * lineHeight},
                    DT_CENTER | DT_SINGLELINE);
-    EXPECT_TRUE(SameBitmap(*dc.Target(), *lines.Target(), "wrapped"));
+    EXPECT_TRUE(MismaImagen(*dc.Target(), *lines.Target(), "wrapped"));
 
     // Explicit line breaks start new lines; a word wider than the line is cut between characters.
     DeviceContext narrow = Context(100, 200, 0x00FFFFFF, font);
