@@ -6,35 +6,32 @@
 #include <memory>
 #include <vector>
 
-#include "game/Minas.h"
-#include "platform/forms/Application.h"
-#include "platform/forms/HeadlessHost.h"
-#include "tests/apoyo/ApoyoJuego.h"
+#include "tests/apoyo/Partida.h"
 
 namespace {
 
-// One started game whose board hides a single fire, in the corner opposite plot (1, 1).
+// One started game whose board hides a single fire, in the corner opposite plot (1, 1). Its effects are
+// heard by no one, so that the runs keep no record that grows with them.
 struct Juego {
-    Juego() : app((apoyo::CarpetaDeFuentesPrivada(), host)) {
-        minas = std::make_unique<Minas>(ColaboradoresMinas{.azar = &azar, .reparto = &reparto});
-        minas->Show();
-        minas->Timer2_Timer();
-    }
-    platform::HeadlessHost host;
-    platform::Application app;
-    apoyo::AzarFijo azar;
-    apoyo::RepartoFijo reparto{{"............",
-                                "............",
-                                "............",
-                                "............",
-                                "............",
-                                "............",
-                                "............",
-                                "............",
-                                "............",
-                                "...........F"},
-                               Parcela{1, 1}};
-    std::unique_ptr<Minas> minas;
+    Juego() { p.Empezar(); }
+    ObservadorTraza nadie;
+    apoyo::Partida p{{"............",
+                      "............",
+                      "............",
+                      "............",
+                      "............",
+                      "............",
+                      "............",
+                      "............",
+                      "............",
+                      "...........F"},
+                     platform::HeadlessOptions{},
+                     {0.5f},
+                     Parcela{1, 1},
+                     nullptr,
+                     &nadie};
+    Minas* minas = p.minas.get();
+    platform::Application& app = p.app;
 };
 
 void DibujarTablero(benchmark::State& state) {

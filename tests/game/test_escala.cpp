@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/Partida.h"
+#include "tests/apoyo/Partida.h"
 
+using apoyo::Partida;
 using platform::Bitmap;
 using platform::HostEvent;
 

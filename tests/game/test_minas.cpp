@@ -4,10 +4,13 @@
 
 #include <algorithm>
 
-#include "Partida.h"
 #include "game/Imagenes.h"
+#include "tests/apoyo/Partida.h"
 
 namespace {
+
+using apoyo::Partida;
+
 const std::vector<std::string> TableroBuho = {
     "............",
     "............",

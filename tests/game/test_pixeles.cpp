@@ -5,25 +5,21 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "Partida.h"
 #include "platform/drawing/DeviceContext.h"
+#include "tests/apoyo/Fichas.h"
+#include "tests/apoyo/Partida.h"
 #include "tests/apoyo/Plataforma.h"
 
 namespace {
 
+using apoyo::MismaImagen;
+using apoyo::MuestraFicha;
+using apoyo::Partida;
 using platform::Bitmap;
 using platform::COLORREF;
 constexpr COLORREF Rejilla{0x00A4D8D8};
 constexpr COLORREF FondoTabla{0x00ADEFEF};
 constexpr COLORREF Sombra{0x00B8E7E1};
-
-// The 50x50 block of the surface at (x, y) against tile (tc, tr) of the sheet.
-bool EsFicha(const Bitmap& sup, int x, int y, const Bitmap& hoja, int tc, int tr) {
-    for (int dy = 0; dy < 50; ++dy)
-        for (int dx = 0; dx < 50; ++dx)
-            if (sup.Pixel(x + dx, y + dy) != hoja.Pixel(tc * 50 + dx, tr * 50 + dy)) return false;
-    return true;
-}
 
 } // namespace
 
@@ -64,12 +60,14 @@ TEST(Pixeles, FichasEnSuSitioYRejillaConSusExtremos) {
     Partida p({}, Partida::Marco(), {0.5f}, Parcela{1, 1}); // the hint on plot (1, 1)
     p.Empezar();
     const Bitmap& sup = p.Superficie();
-    const Bitmap& hoja = *p.minas->Children()[1]->Picture()->bitmap;
 
     // Plot (1, 1) shows the hint, x 1 to 50; plot (2, 1) the covered forest from x 52; x 51 is grid.
-    EXPECT_TRUE(EsFicha(sup, 1, 1, hoja, 1, 1));
-    EXPECT_TRUE(EsFicha(sup, 52, 1, hoja, 0, 1));
-    EXPECT_TRUE(EsFicha(sup, 562, 460, hoja, 0, 1)); // plot (12, 10)
+    ASSERT_EQ(Tablero::IzquierdaDe(2), 52);
+    ASSERT_EQ(Tablero::IzquierdaDe(12), 562);
+    ASSERT_EQ(Tablero::ArribaDe(10), 460);
+    EXPECT_TRUE(MuestraFicha(sup, {1, 1}, fichas::BosqueClaro));
+    EXPECT_TRUE(MuestraFicha(sup, {2, 1}, fichas::Bosque));
+    EXPECT_TRUE(MuestraFicha(sup, {12, 10}, fichas::Bosque));
     EXPECT_EQ(sup.PixelColorref(51, 25), Rejilla);
     EXPECT_EQ(sup.PixelColorref(25, 51), Rejilla);
 
@@ -87,7 +85,7 @@ TEST(Pixeles, FichasEnSuSitioYRejillaConSusExtremos) {
 
     // The first tick takes the hint away.
     p.minas->Timer1_Timer();
-    EXPECT_TRUE(EsFicha(sup, 1, 1, hoja, 0, 1));
+    EXPECT_TRUE(MuestraFicha(sup, {1, 1}, fichas::Bosque));
 }
 
 class Reloj : public ::testing::Test {
@@ -128,7 +126,7 @@ TEST_F(Reloj, UnTextoCortoNoDejaRastroDelLargo) {
     p.minas->PintarReloj(*p.minas, 5999, false);
     ASSERT_FALSE(p.Ventana() == esperado);
     p.minas->PintarReloj(*p.minas, 0, false);
-    EXPECT_TRUE(apoyo::MismaImagen(p.Ventana(), esperado, "reloj-corto"));
+    EXPECT_TRUE(MismaImagen(p.Ventana(), esperado, "reloj-corto"));
     EXPECT_EQ(p.registro.lineas.back(), "reloj 0:00");
 }
 
@@ -326,7 +324,7 @@ TEST(Presentacion, LoMostradoPorPartesEsSiempreElCuadroEntero) {
         const Bitmap* mostrado = p.host.LastFrame(ventana);
         ASSERT_NE(mostrado, nullptr);
         const Bitmap esperado = apoyo::CuadroCompleto(*p.minas);
-        EXPECT_TRUE(apoyo::MismaImagen(*mostrado, esperado, "presentacion-" + paso)) << "tras " << paso;
+        EXPECT_TRUE(MismaImagen(*mostrado, esperado, "presentacion-" + paso)) << "tras " << paso;
     };
     comprobar("el comienzo");
     p.minas->Timer1_Timer();

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <functional>
 
-#include "Partida.h"
+#include "tests/apoyo/Fichas.h"
+#include "tests/apoyo/Partida.h"
 #include "tests/apoyo/Plataforma.h"
 
 namespace {
 
+using apoyo::Partida;
+using apoyo::ResultadoConGuion;
 using platform::Bitmap;
 using platform::HostEvent;
 namespace k = platform::keys;
@@ -33,27 +36,7 @@ constexpr std::uint64_t Jugando = 2000;
 constexpr int16_t Ctrl = 2;
 
 // The board surface sits at (91, 36) of the main window's client area.
-constexpr int OrigenX = 91, OrigenY = 36;
-
-struct Juego {
-    explicit Juego(MostradorResultado* resultado = nullptr, platform::HeadlessOptions o = Partida::Marco())
-        : p(Bosque, o, {0.5f}, Parcela{6, 5}, resultado) {}
-
-    void Tecla(std::uint64_t en, int16_t tecla, int16_t shift = 0, std::uint64_t pulsada = 0,
-               platform::WindowId ventana = 0) {
-        p.host.ScheduleKey(en, ventana ? ventana : p.minas->Window(), tecla, shift, pulsada);
-    }
-    void Puntero(std::uint64_t en, HostEvent::Kind kind, int16_t boton, float x, float y) {
-        p.host.ScheduleEvent(en, {kind, p.minas->Window(), boton, 0, x, y});
-    }
-    void CorrerHasta(std::uint64_t ms) {
-        p.app.RunUntil(ms, [] { return false; });
-    }
-    std::optional<Parcela> Cursor() const { return p.minas->Cursor(); }
-    EstadoParcela Estado(Parcela q) const { return p.minas->Modelo().Estado(q.col, q.fila); }
-
-    Partida p;
-};
+constexpr int OrigenX = Partida::OrigenX, OrigenY = Partida::OrigenY;
 
 // One gesture on a plot: 1 opens it, 2 marks or unmarks it.
 struct Paso {
@@ -90,7 +73,7 @@ struct Desenlace {
 
 // The steps played with the keys (con teclas) or with the pointer, at the same virtual times.
 Desenlace Jugar(const std::vector<Paso>& pasos, bool conTeclas) {
-    Juego j;
+    Partida j(Bosque);
     Desenlace d;
     if (conTeclas) j.Tecla(Jugando + 50, k::Down); // shows the cursor on (1, 1) and nothing more
     Parcela cursor{1, 1};
@@ -116,16 +99,16 @@ Desenlace Jugar(const std::vector<Paso>& pasos, bool conTeclas) {
             j.Puntero(Comienzo(i) + 280, HostEvent::Kind::MouseUp, paso.boton, x, y);
         }
         j.CorrerHasta(Comienzo(i + 1));
-        const auto& l = j.p.registro.lineas;
+        const auto& l = j.registro.lineas;
         d.efectosTrasPaso.push_back(static_cast<std::size_t>(
             std::count_if(l.begin(), l.end(), [](const std::string& x) { return !x.starts_with("reloj"); })));
     }
     j.CorrerHasta(Comienzo(pasos.size()) + 3000);
-    d.lineas = j.p.registro.lineas;
-    d.sonidos = j.p.host.Sounds();
+    d.lineas = j.registro.lineas;
+    d.sonidos = j.host.Sounds();
     for (int16_t f = 1; f <= 10; ++f)
         for (int16_t c = 1; c <= 12; ++c) d.estados.push_back(j.Estado({c, f}));
-    d.cursorSinJuego = j.Cursor() && !j.p.minas->Modelo().JuegoActivo;
+    d.cursorSinJuego = j.minas->Cursor() && !j.minas->Modelo().JuegoActivo;
     return d;
 }
 
@@ -197,12 +180,12 @@ struct Movimiento {
 } // namespace
 
 TEST(Teclado, ElCursorEmpiezaEn1_1SeMueveUnaParcelaYSeParaEnLosBordes) {
-    Juego j;
+    Partida j(Bosque);
     j.Tecla(100, k::Down); // the board is hidden: nothing
     j.Tecla(150, k::Right);
     j.CorrerHasta(Jugando);
-    ASSERT_TRUE(j.p.minas->Modelo().JuegoActivo);
-    EXPECT_EQ(j.Cursor(), std::nullopt);
+    ASSERT_TRUE(j.minas->Modelo().JuegoActivo);
+    EXPECT_EQ(j.minas->Cursor(), std::nullopt);
 
     const Movimiento movimientos[] = {
         {k::Right, {1, 1}}, // the first key only shows the cursor
@@ -223,20 +206,20 @@ TEST(Teclado, ElCursorEmpiezaEn1_1SeMueveUnaParcelaYSeParaEnLosBordes) {
     for (const Movimiento& m : movimientos) {
         j.Tecla(t, m.tecla);
         j.CorrerHasta(t + 10);
-        EXPECT_EQ(j.Cursor(), m.despues) << "key " << m.tecla << " at " << t;
+        EXPECT_EQ(j.minas->Cursor(), m.despues) << "key " << m.tecla << " at " << t;
         t += 20;
     }
     // A held arrow moves again with each repeat; Ctrl or Alt with an arrow belongs to the desktop.
-    HostEvent repetida{HostEvent::Kind::KeyDown, j.p.minas->Window()};
+    HostEvent repetida{HostEvent::Kind::KeyDown, j.minas->Window()};
     repetida.key = k::Right;
     repetida.repeat = true;
-    j.p.host.ScheduleEvent(t, repetida);
-    j.p.host.ScheduleEvent(t + 10, repetida);
+    j.host.ScheduleEvent(t, repetida);
+    j.host.ScheduleEvent(t + 10, repetida);
     j.Tecla(t + 20, k::Right, Ctrl);
     j.Tecla(t + 30, k::Down, 4);
     j.CorrerHasta(t + 100);
-    EXPECT_EQ(j.Cursor(), (Parcela{3, 1}));
-    EXPECT_EQ(j.p.registro.lineas.back(), "reloj 0:00"); // moves are no effect of the game
+    EXPECT_EQ(j.minas->Cursor(), (Parcela{3, 1}));
+    EXPECT_EQ(j.registro.lineas.back(), "reloj 0:00"); // moves are no effect of the game
 }
 
 namespace {
@@ -248,8 +231,8 @@ constexpr platform::COLORREF Aros[] = {platform::COLORREF{0x0014243A},
                                        platform::COLORREF{0x0014243A}};
 
 bool Dentro(Parcela q, int x, int y) {
-    return x >= Tablero::IzquierdaDe(q.col) && x < Tablero::IzquierdaDe(q.col) + 50 && y >= Tablero::ArribaDe(q.fila) &&
-           y < Tablero::ArribaDe(q.fila) + 50;
+    return x >= Tablero::IzquierdaDe(q.col) && x < Tablero::IzquierdaDe(q.col) + Tablero::LadoFicha &&
+           y >= Tablero::ArribaDe(q.fila) && y < Tablero::ArribaDe(q.fila) + Tablero::LadoFicha;
 }
 
 // The pixels of the board that differ between two pictures, outside the plot given (none: anywhere).
@@ -262,17 +245,15 @@ int DiferenciasFuera(const Bitmap& a, const Bitmap& b, std::optional<Parcela> q)
 }
 
 // The plot shows tile f with the cursor's rims over its edge.
-::testing::AssertionResult ConCursor(const Bitmap& s, const Bitmap& hoja, Parcela q, Ficha f) {
-    const int x0 = Tablero::IzquierdaDe(q.col), y0 = Tablero::ArribaDe(q.fila);
-    for (int dy = 0; dy < 50; ++dy)
-        for (int dx = 0; dx < 50; ++dx) {
-            const int aro = std::min({dx, dy, 49 - dx, 49 - dy});
-            const auto esperado = aro < 4 ? platform::Xrgb{0} : hoja.Pixel(f.col * 50 + dx, f.fila * 50 + dy);
-            if (aro < 4 ? s.PixelColorref(x0 + dx, y0 + dy) != Aros[aro] : s.Pixel(x0 + dx, y0 + dy) != esperado)
-                return ::testing::AssertionFailure()
-                       << "pixel " << dx << "," << dy << " of plot " << q.col << "," << q.fila;
+::testing::AssertionResult ConCursor(const Bitmap& s, Parcela q, Ficha f) {
+    Bitmap esperada = apoyo::ImagenDeFicha(f);
+    const int ultimo = esperada.Width() - 1;
+    for (int dy = 0; dy < esperada.Height(); ++dy)
+        for (int dx = 0; dx < esperada.Width(); ++dx) {
+            const int aro = std::min({dx, dy, ultimo - dx, ultimo - dy});
+            if (aro < 4) esperada.SetPixel(dx, dy, platform::ToXrgb(Aros[aro]));
         }
-    return ::testing::AssertionSuccess();
+    return apoyo::MuestraFicha(s, q, esperada);
 }
 
 class Cursor : public ::testing::TestWithParam<int> {};
@@ -286,18 +267,17 @@ TEST_P(Cursor, SePintaDentroDeSuParcelaYSeBorraSinTocarLasVecinas) {
     platform::HeadlessOptions o = Partida::Marco();
     o.scale = escala;
     o.screen = {1280 * escala, 1024 * escala};
-    Juego j(nullptr, o);
-    const platform::WindowId w = j.p.minas->Window();
+    Partida j(Bosque, o);
+    const platform::WindowId w = j.minas->Window();
     // Just after the first tick, which took the hint away: the next is a second later.
     const std::uint64_t t = Jugando + 900;
     j.CorrerHasta(t);
-    ASSERT_EQ(j.p.minas->Modelo().Pista, std::nullopt) << "the first tick has not come yet";
-    const Bitmap& s = j.p.Superficie();
-    const Bitmap& hoja = *j.p.minas->Children()[1]->Picture()->bitmap;
+    ASSERT_EQ(j.minas->Modelo().Pista, std::nullopt) << "the first tick has not come yet";
+    const Bitmap& s = j.Superficie();
     const Bitmap antes = s;
     // The board as the screen shows it, at its scale.
     auto pantalla = [&] {
-        const Bitmap& f = *j.p.host.LastScreenFrame(w);
+        const Bitmap& f = *j.host.LastScreenFrame(w);
         Bitmap b(614 * escala, 512 * escala);
         for (int y = 0; y < b.Height(); ++y)
             for (int x = 0; x < b.Width(); ++x) b.SetPixel(x, y, f.Pixel(OrigenX * escala + x, OrigenY * escala + y));
@@ -313,21 +293,21 @@ TEST_P(Cursor, SePintaDentroDeSuParcelaYSeBorraSinTocarLasVecinas) {
 
     j.Tecla(t + 10, k::Down);
     j.CorrerHasta(t + 20);
-    EXPECT_TRUE(ConCursor(s, hoja, {1, 1}, fichas::Bosque));
+    EXPECT_TRUE(ConCursor(s, {1, 1}, fichas::Bosque));
     EXPECT_EQ(DiferenciasFuera(s, antes, Parcela{1, 1}), 0);
     EXPECT_TRUE(pantalla() == enPantalla(s));
 
     j.Tecla(t + 30, k::Right);
     j.CorrerHasta(t + 40);
-    EXPECT_TRUE(ConCursor(s, hoja, {2, 1}, fichas::Bosque));
+    EXPECT_TRUE(ConCursor(s, {2, 1}, fichas::Bosque));
     EXPECT_EQ(DiferenciasFuera(s, antes, Parcela{2, 1}), 0); // (1, 1) is its tile again, every pixel
 
     // Held, Return shows the pressed look under the cursor; released, the open plot under the cursor.
     j.Tecla(t + 50, k::Return, 0, 100);
     j.CorrerHasta(t + 100);
-    EXPECT_TRUE(ConCursor(s, hoja, {2, 1}, fichas::BosqueClaro));
+    EXPECT_TRUE(ConCursor(s, {2, 1}, fichas::BosqueClaro));
     j.CorrerHasta(t + 200);
-    EXPECT_TRUE(ConCursor(s, hoja, {2, 1}, fichas::Abierta(1)));
+    EXPECT_TRUE(ConCursor(s, {2, 1}, fichas::Abierta(1)));
     EXPECT_EQ(DiferenciasFuera(s, antes, Parcela{2, 1}), 0);
 
     // The pointer over the board takes the cursor away and leaves the open plot as the pointer would.
@@ -337,22 +317,20 @@ TEST_P(Cursor, SePintaDentroDeSuParcelaYSeBorraSinTocarLasVecinas) {
               static_cast<float>((OrigenX + 300) * escala),
               static_cast<float>((OrigenY + 300) * escala));
     j.CorrerHasta(t + 220);
-    EXPECT_EQ(j.Cursor(), std::nullopt);
+    EXPECT_EQ(j.minas->Cursor(), std::nullopt);
     Bitmap abierta = antes;
-    for (int dy = 0; dy < 50; ++dy)
-        for (int dx = 0; dx < 50; ++dx)
-            abierta.SetPixel(Tablero::IzquierdaDe(2) + dx, Tablero::ArribaDe(1) + dy, hoja.Pixel(50 + dx, dy));
+    apoyo::PonerFicha(abierta, {2, 1}, fichas::Abierta(1));
     EXPECT_EQ(DiferenciasFuera(s, abierta, std::nullopt), 0);
     EXPECT_TRUE(pantalla() == enPantalla(s));
 
     // The next key shows it again where it was; a board played with the pointer only never saw it.
     j.Tecla(t + 230, k::Left);
     j.CorrerHasta(t + 240);
-    EXPECT_EQ(j.Cursor(), (Parcela{2, 1}));
+    EXPECT_EQ(j.minas->Cursor(), (Parcela{2, 1}));
     j.Tecla(t + 250, k::Left);
     j.CorrerHasta(t + 260);
-    EXPECT_EQ(j.Cursor(), (Parcela{1, 1}));
-    EXPECT_TRUE(ConCursor(s, hoja, {1, 1}, fichas::Bosque));
+    EXPECT_EQ(j.minas->Cursor(), (Parcela{1, 1}));
+    EXPECT_TRUE(ConCursor(s, {1, 1}, fichas::Bosque));
     EXPECT_TRUE(pantalla() == enPantalla(s));
     EXPECT_FALSE(pantalla() == pantallaAntes);
 }
@@ -361,18 +339,6 @@ INSTANTIATE_TEST_SUITE_P(Escalas, Cursor, ::testing::Values(1, 2),
                          [](const auto& i) { return "escala" + std::to_string(i.param); });
 
 namespace {
-
-// The game's own result window, with a script given the window once it exists.
-class ResultadoConGuion : public MostradorResultado {
-public:
-    std::function<void(platform::WindowId)> guion;
-    std::function<void()> cerrado;
-    void Mostrar(platform::Form& resultado, platform::Form& principal) override {
-        guion(resultado.Window());
-        MostradorResultado::Mostrar(resultado, principal);
-        cerrado();
-    }
-};
 
 class Resultado : public ::testing::TestWithParam<int16_t> {};
 
@@ -384,13 +350,13 @@ class Resultado : public ::testing::TestWithParam<int16_t> {};
 TEST_P(Resultado, LasTeclasDelTableroNoLleganYSusTeclasLoCierran) {
     const int16_t cierra = GetParam();
     ResultadoConGuion resultado;
-    Juego j(&resultado);
+    Partida j(Bosque, Partida::Marco(), {0.5f}, Parcela{6, 5}, &resultado);
     std::uint64_t abierto = 0, cerrado = 0;
     std::size_t lineasAlAbrir = 0;
-    resultado.cerrado = [&] { cerrado = j.p.host.Now(); };
+    resultado.cerrado = [&] { cerrado = j.host.Now(); };
     resultado.guion = [&](platform::WindowId ventana) {
-        abierto = j.p.host.Now();
-        lineasAlAbrir = j.p.registro.lineas.size();
+        abierto = j.host.Now();
+        lineasAlAbrir = j.registro.lineas.size();
         // Typed on the main window, before the result window took the keyboard (while the fire's sound
         // played) or since: dropped, as the pointer's presses there are.
         for (int16_t tecla : {k::Left, k::Home, int16_t{'X'}, k::Return, k::Escape, k::Space}) j.Tecla(abierto, tecla);
@@ -403,10 +369,10 @@ TEST_P(Resultado, LasTeclasDelTableroNoLleganYSusTeclasLoCierran) {
         HostEvent repetida{HostEvent::Kind::KeyDown, ventana};
         repetida.key = cierra;
         repetida.repeat = true;
-        j.p.host.ScheduleEvent(abierto + 50, repetida);
+        j.host.ScheduleEvent(abierto + 50, repetida);
         j.Tecla(abierto + 300, cierra, 0, 0, ventana);
-        repetida.window = j.p.minas->Window();
-        j.p.host.ScheduleEvent(abierto + 400, repetida);
+        repetida.window = j.minas->Window();
+        j.host.ScheduleEvent(abierto + 400, repetida);
     };
     j.Tecla(Jugando + 100, k::Down);
     j.Tecla(Jugando + 110, k::Right);
@@ -417,21 +383,21 @@ TEST_P(Resultado, LasTeclasDelTableroNoLleganYSusTeclasLoCierran) {
 
     ASSERT_GT(abierto, 0u);
     EXPECT_EQ(cerrado, abierto + 300);
-    EXPECT_EQ(j.p.registro.lineas.size(), lineasAlAbrir + 1);
-    EXPECT_EQ(j.p.registro.lineas.back(), "cerrado");
-    EXPECT_EQ(j.Cursor(), std::nullopt);
-    EXPECT_TRUE(j.p.minas->Loaded());
-    EXPECT_EQ(j.p.host.Windows().size(), 1u);
+    EXPECT_EQ(j.registro.lineas.size(), lineasAlAbrir + 1);
+    EXPECT_EQ(j.registro.lineas.back(), "cerrado");
+    EXPECT_EQ(j.minas->Cursor(), std::nullopt);
+    EXPECT_TRUE(j.minas->Loaded());
+    EXPECT_EQ(j.host.Windows().size(), 1u);
 
     // The game is over: the board keys do nothing, Escape still leaves.
-    const Bitmap tablero = j.p.Superficie();
+    const Bitmap tablero = j.Superficie();
     for (int16_t tecla : {k::Down, k::Return, k::Space, k::Right, k::Space}) j.Tecla(Jugando + 5100, tecla);
     j.CorrerHasta(Jugando + 5200);
-    EXPECT_EQ(j.p.registro.lineas.back(), "cerrado");
-    EXPECT_TRUE(j.p.Superficie() == tablero);
+    EXPECT_EQ(j.registro.lineas.back(), "cerrado");
+    EXPECT_TRUE(j.Superficie() == tablero);
     j.Tecla(Jugando + 5300, k::Escape);
     j.CorrerHasta(Jugando + 5400);
-    EXPECT_FALSE(j.p.minas->Loaded());
+    EXPECT_FALSE(j.minas->Loaded());
 }
 
 INSTANTIATE_TEST_SUITE_P(Teclas, Resultado, ::testing::Values(k::Return, k::Escape, k::Space), [](const auto& i) {
@@ -455,16 +421,16 @@ void PrintTo(const CasoSalida& c, std::ostream* os) { *os << c.nombre; }
 
 TEST_P(Salida, EscapeYCtrlQTerminanComoElBotonDeSalida) {
     const CasoSalida& c = GetParam();
-    Juego j;
+    Partida j(Bosque);
     j.Tecla(c.en, c.tecla, c.shift);
-    j.p.app.RunUntil(Jugando + 3000, [&] { return !j.p.minas->Loaded(); });
-    EXPECT_EQ(!j.p.minas->Loaded(), c.termina);
+    j.app.RunUntil(Jugando + 3000, [&] { return !j.minas->Loaded(); });
+    EXPECT_EQ(!j.minas->Loaded(), c.termina);
     if (c.termina) {
-        EXPECT_EQ(j.p.host.Now(), c.en); // at the key, not later
-        EXPECT_FALSE(j.p.minas->Timer1Activo());
-        EXPECT_TRUE(j.p.host.Windows().empty());
+        EXPECT_EQ(j.host.Now(), c.en); // at the key, not later
+        EXPECT_FALSE(j.minas->Timer1Activo());
+        EXPECT_TRUE(j.host.Windows().empty());
     } else {
-        EXPECT_TRUE(j.p.minas->Timer1Activo());
+        EXPECT_TRUE(j.minas->Timer1Activo());
     }
 }
 
