@@ -26,16 +26,8 @@ if [ "$e" -gt 1 ]; then
     echo "Xft.dpi: $((96 * e))" | xrdb -nocpp -merge || fallo "xrdb could not set the resources"
 fi
 
-mkdir -p "$trabajo/datos"
-# A real X window whatever the caller's video driver (sanitizer runs choose the dummy one).
-unset SDL_VIDEODRIVER
-export XDG_DATA_HOME="$trabajo/datos" SDL_AUDIODRIVER=dummy
-export LSAN_OPTIONS="suppressions=$(dirname "$0")/../lsan.supp:print_suppressions=0"
-"$programa" >"$trabajo/salida" 2>&1 &
-apid=$!
-
-ventana=$(timeout 20 xdotool search --sync --onlyvisible --name '^Ascuera$' | head -1)
-[ -n "$ventana" ] || fallo "the main window did not appear in 20 s"
+SDL_AUDIODRIVER=dummy arrancar "$programa"
+ventana_principal
 
 read -r vx vy va vh < <(geometria "$ventana")
 hay_wm=""
@@ -43,12 +35,7 @@ xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && hay_wm
 # Without a window manager there is no frame: the client area is the whole outer size.
 [ -n "$hay_wm" ] || { [ "$va" -eq $((800 * e)) ] && [ "$vh" -eq $((600 * e)) ]; } ||
     fallo "main window is ${va}x${vh}, not $((800 * e))x$((600 * e))"
-# Where the game centres its board in this client area.
-tx=$((vx + e * ((va / e - 612) / 2)))
-ty=$((vy + e * ((vh / e - 520) / 2 + 10)))
-
-foto() { /usr/bin/import -window root "$trabajo/foto.png"; }
-pixel() { /usr/bin/convert "$trabajo/foto.png" -alpha off -format "%[hex:p{$1,$2}]" info: | cut -c1-6; }
+tablero_centrado "$e"
 # The average colour of each of the 120 plots, row by row, one per line.
 parcelas() {
     /usr/bin/convert "$trabajo/foto.png" -alpha off -crop "$((612 * e))x$((510 * e))+$tx+$ty" +repage -scale '12x10!' -depth 8 txt:- |

@@ -12,26 +12,13 @@ puntero=$2
 . "$(dirname "$0")/../arnes.sh"
 necesita xdotool xwininfo xprop /usr/bin/import /usr/bin/convert
 
-[ -n "${DISPLAY:-}" ] || fallo "no DISPLAY: run through scripts/xvfb-run-test --wm"
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-    fallo "no window manager runs: run through scripts/xvfb-run-test --wm"
-
-mkdir -p "$trabajo/datos"
-unset SDL_VIDEODRIVER
-export XDG_DATA_HOME="$trabajo/datos" SDL_AUDIODRIVER=dummy
-export LSAN_OPTIONS="suppressions=$(dirname "$0")/../lsan.supp:print_suppressions=0"
-"$programa" >"$trabajo/salida" 2>&1 &
-apid=$!
-
-ventana=$(timeout 20 xdotool search --sync --onlyvisible --name '^Ascuera$' | head -1)
-[ -n "$ventana" ] || fallo "the main window did not appear in 20 s"
+pantalla --wm
+SDL_AUDIODRIVER=dummy arrancar "$programa"
+ventana_principal
 read -r vx vy va vh < <(geometria "$ventana")
-tx=$((vx + (va - 612) / 2))
-ty=$((vy + (vh - 520) / 2 + 10))
+tablero_centrado
 echo "client area ${va}x${vh} at ($vx, $vy), board at ($((tx - vx)), $((ty - vy)))"
 
-foto() { /usr/bin/import -window root "$trabajo/foto.png"; }
-pixel() { /usr/bin/convert "$trabajo/foto.png" -alpha off -format "%[hex:p{$1,$2}]" info: | cut -c1-6; }
 # The exit button's picture, at (0, 5) of the client area, 113 x 83, where the board does not cover it.
 boton() { /usr/bin/convert "$trabajo/foto.png" -alpha off -crop "$((tx - vx))x83+$vx+$((vy + 5))" +repage -format '%#' info:; }
 ir() { xdotool mousemove "$1" "$2"; sleep 0.3; }

@@ -10,22 +10,11 @@ programa=$1
 . "$(dirname "$0")/../arnes.sh"
 necesita xdotool xwininfo xprop /usr/bin/import /usr/bin/convert
 
-[ -n "${DISPLAY:-}" ] || fallo "no DISPLAY: run through scripts/xvfb-run-test --wm"
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-    fallo "no window manager runs: run through scripts/xvfb-run-test --wm"
-
-mkdir -p "$trabajo/datos"
-unset SDL_VIDEODRIVER
-export XDG_DATA_HOME="$trabajo/datos" SDL_AUDIODRIVER=dummy
-export LSAN_OPTIONS="suppressions=$(dirname "$0")/../lsan.supp:print_suppressions=0"
-"$programa" >"$trabajo/salida" 2>&1 &
-apid=$!
-
-ventana=$(timeout 20 xdotool search --sync --onlyvisible --name '^Ascuera$' | head -1)
-[ -n "$ventana" ] || fallo "the main window did not appear in 20 s"
+pantalla --wm
+SDL_AUDIODRIVER=dummy arrancar "$programa"
+ventana_principal
 read -r vx vy va vh < <(geometria "$ventana")
-tx=$((vx + (va - 612) / 2))
-ty=$((vy + (vh - 520) / 2 + 10))
+tablero_centrado
 read -r pa ph < <(xdotool getdisplaygeometry)
 # The pointer where no window of the game is, so that nothing but keys reaches it.
 px=$((pa - 1)) py=$((ph - 1))
@@ -33,8 +22,6 @@ px=$((pa - 1)) py=$((ph - 1))
 xdotool mousemove "$px" "$py"
 echo "client area ${va}x${vh} at ($vx, $vy), board at ($((tx - vx)), $((ty - vy))), pointer at ($px, $py)"
 
-foto() { /usr/bin/import -window root "$trabajo/foto.png"; }
-pixel() { /usr/bin/convert "$trabajo/foto.png" -alpha off -format "%[hex:p{$1,$2}]" info: | cut -c1-6; }
 # The average colour of each of the 120 plots, row by row, one per line.
 parcelas() {
     /usr/bin/convert "$trabajo/foto.png" -alpha off -crop "612x510+$tx+$ty" +repage -scale '12x10!' -depth 8 txt:- |

@@ -9,64 +9,22 @@
 set -u
 programa=$1
 efecto=$2
-for herramienta in pulseaudio pactl parecord sox xdotool xwininfo xprop; do
-    command -v "$herramienta" >/dev/null || { echo "SKIP: $herramienta is not installed (scripts/install-deps installs it)"; exit 77; }
-done
-[ -n "${DISPLAY:-}" ] || { echo "FALLO: no DISPLAY: run through scripts/xvfb-run-test"; exit 1; }
-
-trabajo=$(mktemp -d)
-chmod 700 "$trabajo"
-mkdir -p "$trabajo/run" "$trabajo/datos"
-apid="" spid="" rpid=""
-terminar() {
-    for p in $apid $rpid $spid; do kill "$p" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$trabajo"
-}
-trap terminar EXIT
-fallo() { echo "FALLO: $*"; cat "$trabajo/salida" "$trabajo/errores" 2>/dev/null | sed "s/^/  ascuera: /"; exit 1; }
-
-# Without rewinds the null sink plays small buffers at their pace; with them it stalls a stream of
-# SDL's size after its first buffer, which no hardware sink does.
-cat >"$trabajo/servidor.pa" <<FIN
-load-module module-null-sink sink_name=prueba rate=44100 channels=2 norewinds=1
-set-default-sink prueba
-load-module module-native-protocol-unix socket=$trabajo/nativo auth-anonymous=1
-FIN
-HOME="$trabajo" XDG_RUNTIME_DIR="$trabajo/run" pulseaudio -n -F "$trabajo/servidor.pa" --daemonize=no \
-    --exit-idle-time=-1 --use-pid-file=no --log-target=file:"$trabajo/servidor.log" >/dev/null 2>&1 &
-spid=$!
-echo "autospawn = no" >"$trabajo/cliente.conf"
-export PULSE_SERVER="unix:$trabajo/nativo" PULSE_CLIENTCONFIG="$trabajo/cliente.conf" HOME="$trabajo"
-for _ in $(seq 100); do
-    pactl info >/dev/null 2>&1 && break
-    kill -0 "$spid" 2>/dev/null || break
-    sleep 0.05
-done
-if ! pactl info >/dev/null 2>&1; then
-    echo "SKIP: the PulseAudio daemon did not start here:"
-    sed 's/^/  pulseaudio: /' "$trabajo/servidor.log" 2>/dev/null | tail -5
-    exit 77
-fi
-entradas() { pactl list sink-inputs short 2>/dev/null | wc -l; }
+. "$(dirname "$0")/../arnes.sh"
+necesita pulseaudio pactl parecord sox xdotool xwininfo xprop
+pantalla
+spid="" rpid=""
+al_terminar() { for p in $rpid $spid; do kill "$p" 2>/dev/null; done; }
+servidor_pulse
 
 formato=(-t raw -r 44100 -e signed -b 16 -c 2)
 parecord --device=prueba.monitor --raw --format=s16le --rate=44100 --channels=2 --latency-msec=20 "$trabajo/grabado.raw" &
 rpid=$!
 sleep 0.3
 
-unset SDL_AUDIODRIVER SDL_VIDEODRIVER
-export LSAN_OPTIONS="suppressions=$(dirname "$0")/../lsan.supp:print_suppressions=0"
-XDG_DATA_HOME="$trabajo/datos" "$programa" >"$trabajo/salida" 2>"$trabajo/errores" &
-apid=$!
-vivo() {
-    local estado
-    estado=$(awk '{print $3}' "/proc/$apid/stat" 2>/dev/null) && [ -n "$estado" ] && [ "$estado" != Z ]
-}
-
-ventana=$(timeout 20 xdotool search --sync --onlyvisible --name '^Ascuera$' | head -1)
-[ -n "$ventana" ] || fallo "the main window did not appear in 20 s"
-read -r vx vy < <(xwininfo -id "$ventana" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
+unset SDL_AUDIODRIVER
+arrancar "$programa"
+ventana_principal
+read -r vx vy _ < <(geometria "$ventana")
 
 # The start effect opens a stream of the program's; once the effect has had its quiet while it is gone.
 abierta=""
@@ -116,18 +74,10 @@ sleep 2.5 # past the quiet while, so that a device left open would be closed (or
 vivo || fallo "the program ended when the audio server went away"
 echo "the server went away with a stream open; the program runs on"
 
-# A plot may have hidden a fire: a result window then waits for its close button first. It has no
-# title: it is the shown window of the program that is transient for the main one.
-dialogo() {
-    local id duena
-    duena=$(printf '0x%x' "$ventana")
-    for id in $(xdotool search --all --onlyvisible --pid "$apid" 2>/dev/null); do
-        xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -q "window id # $duena\$" && { echo "$id"; return; }
-    done
-}
+# A plot may have hidden a fire: a result window then waits for its close button first.
 resultado=$(dialogo)
 if [ -n "$resultado" ]; then
-    read -r rx ry < <(xwininfo -id "$resultado" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
+    read -r rx ry _ < <(geometria "$resultado")
     xdotool mousemove $((rx + 473)) $((ry + 112))
     sleep 0.1
     clic $((rx + 473)) $((ry + 112))

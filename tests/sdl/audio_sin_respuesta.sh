@@ -10,66 +10,28 @@ set -u
 modo=$1
 programa=$2
 mudo=$3
-for herramienta in xdotool xwininfo; do
-    command -v "$herramienta" >/dev/null || { echo "SKIP: $herramienta is not installed (scripts/install-deps installs it)"; exit 77; }
-done
-[ "$modo" = parado ] && ! command -v pulseaudio >/dev/null && { echo "SKIP: pulseaudio is not installed"; exit 77; }
-[ -n "${DISPLAY:-}" ] || { echo "FALLO: no DISPLAY: run through scripts/xvfb-run-test"; exit 1; }
-
-trabajo=$(mktemp -d)
-chmod 700 "$trabajo"
-mkdir -p "$trabajo/run" "$trabajo/datos"
-apid="" spid=""
-terminar() {
-    [ -n "$spid" ] && kill -CONT "$spid" 2>/dev/null
-    for p in $apid $spid; do kill "$p" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$trabajo"
-}
-trap terminar EXIT
-fallo() { echo "FALLO: $*"; cat "$trabajo/salida" "$trabajo/errores" 2>/dev/null | sed "s/^/  ascuera: /"; exit 1; }
-echo "autospawn = no" >"$trabajo/cliente.conf"
-export PULSE_SERVER="unix:$trabajo/nativo" PULSE_CLIENTCONFIG="$trabajo/cliente.conf" HOME="$trabajo"
+. "$(dirname "$0")/../arnes.sh"
+necesita xdotool xwininfo
+[ "$modo" = parado ] && necesita pulseaudio pactl
+pantalla
+spid=""
+# A stopped server is resumed first, so that it can end.
+al_terminar() { [ -n "$spid" ] && kill -CONT "$spid" 2>/dev/null && kill "$spid" 2>/dev/null; }
 
 if [ "$modo" = mudo ]; then
+    cliente_pulse
     "$mudo" "$trabajo/nativo" 120 &
     spid=$!
     for _ in $(seq 100); do [ -S "$trabajo/nativo" ] && break; sleep 0.02; done
     [ -S "$trabajo/nativo" ] || fallo "the silent server's socket did not appear within 2 s"
 else
-    cat >"$trabajo/servidor.pa" <<FIN
-load-module module-null-sink sink_name=prueba rate=44100 channels=2 norewinds=1
-set-default-sink prueba
-load-module module-native-protocol-unix socket=$trabajo/nativo auth-anonymous=1
-FIN
-    XDG_RUNTIME_DIR="$trabajo/run" pulseaudio -n -F "$trabajo/servidor.pa" --daemonize=no \
-        --exit-idle-time=-1 --use-pid-file=no --log-target=file:"$trabajo/servidor.log" >/dev/null 2>&1 &
-    spid=$!
-    for _ in $(seq 100); do
-        pactl info >/dev/null 2>&1 && break
-        kill -0 "$spid" 2>/dev/null || break
-        sleep 0.05
-    done
-    if ! pactl info >/dev/null 2>&1; then
-        echo "SKIP: the PulseAudio daemon did not start here:"
-        sed 's/^/  pulseaudio: /' "$trabajo/servidor.log" 2>/dev/null | tail -5
-        exit 77
-    fi
+    servidor_pulse
 fi
-entradas() { pactl list sink-inputs short 2>/dev/null | wc -l; }
 
-unset SDL_AUDIODRIVER SDL_VIDEODRIVER
-export LSAN_OPTIONS="suppressions=$(dirname "$0")/../lsan.supp:print_suppressions=0"
-XDG_DATA_HOME="$trabajo/datos" "$programa" >"$trabajo/salida" 2>"$trabajo/errores" &
-apid=$!
-vivo() {
-    local estado
-    estado=$(awk '{print $3}' "/proc/$apid/stat" 2>/dev/null) && [ -n "$estado" ] && [ "$estado" != Z ]
-}
-
-ventana=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ascuera$' | head -1)
-[ -n "$ventana" ] || fallo "the main window did not appear within 10 s"
-read -r vx vy < <(xwininfo -id "$ventana" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
+unset SDL_AUDIODRIVER
+arrancar "$programa"
+ventana_principal 10
+read -r vx vy _ < <(geometria "$ventana")
 
 if [ "$modo" = parado ]; then
     abierta=""
@@ -104,7 +66,7 @@ for id in $(xdotool search --all --onlyvisible --pid "$apid" 2>/dev/null); do
     [ "$id" != "$ventana" ] && resultado=$id
 done
 if [ -n "$resultado" ]; then
-    read -r rx ry < <(xwininfo -id "$resultado" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
+    read -r rx ry _ < <(geometria "$resultado")
     xdotool mousemove $((rx + 473)) $((ry + 112)) sleep 0.1 click 1
     sleep 0.5
 fi
