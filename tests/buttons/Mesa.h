@@ -1,9 +1,10 @@
 #pragma once
 // The tests' bench for button sets: a headless application with one loaded window, pictures whose every
-// pixel names its own column and row, and a window on the set's private state.
+// pixel names its own column and row, and a button put in each visual state as its user puts it there.
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -15,22 +16,6 @@
 #include "platform/forms/HeadlessHost.h"
 #include "tests/apoyo/Plataforma.h"
 #include "ui/buttons/MultiBoton2.h"
-
-struct MultiBoton2Acceso {
-    static const std::array<std::int16_t, 4>& DespEstado(const MultiBoton2& m) { return m.DespEstado; }
-    static DatosBoton& Boton(MultiBoton2& m, std::int16_t k) { return m.Boton(k); }
-    static std::uint8_t Foco(const MultiBoton2& m) { return m.Foco; }
-    static std::uint8_t PulsadoDoble(const MultiBoton2& m) { return m.PulsadoDoble; }
-    static std::int16_t UltimoAbajo(const MultiBoton2& m) { return m.UltimoAbajo; }
-    static bool EnBoton(const MultiBoton2& m) { return m.EnBoton; }
-    static bool HayEtiquetas(const MultiBoton2& m) { return m.HayEtiquetas; }
-    static bool HayClipping(const MultiBoton2& m) { return m.HayClipping; }
-    static std::int32_t AnchoCara(const MultiBoton2& m) { return m.AnchoCara; }
-    static std::int32_t AltoCara(const MultiBoton2& m) { return m.AltoCara; }
-    static platform::Rect Zona(const MultiBoton2& m) { return {m.Zona.Left, m.Zona.Top, m.Zona.Right, m.Zona.Bottom}; }
-    static void PintarBoton(MultiBoton2& m, std::int16_t k, platform::DeviceContext* dc) { m.PintarBoton(k, dc); }
-    static bool TieneRegion(const MultiBoton2& m, std::int16_t k) { return m.RegionBoton(k).has_value(); }
-};
 
 namespace mesa {
 
@@ -66,6 +51,36 @@ protected:
     }
 
     platform::Bitmap& Cliente() { return *form.ClientBitmap(); }
+
+    // Puts button k (a sensitive one) in visual state s as the pointer and the set's user do: the pointer
+    // moved onto it lights it, a press sinks it, BotonActivo(k, false) disables it. The pointer machine
+    // starts afresh, so a pending two-state press is not taken for its release.
+    void PonerEstado(std::int16_t k, EstadoVisual s) {
+        mb.ReiniciarPuntero();
+        mb.BotonActivo(k, false);
+        if (s != EstadoVisual::EstadoDesactivado) mb.BotonActivo(k, true);
+        std::int32_t izq = 0, arr = 0, der = 0, abj = 0;
+        mb.TomarZonaBoton(k, izq, arr, der, abj);
+        const float x = static_cast<float>(izq + der) / 2, y = static_cast<float>(arr + abj) / 2;
+        if (s == EstadoVisual::EstadoResaltado) mb.Frm_MouseMove(0, 0, x, y);
+        if (s == EstadoVisual::EstadoHundido) mb.Frm_MouseDown(1, 0, x, y);
+        if (mb.Datos(k).EstadoVisual != s)
+            ADD_FAILURE() << "button " << k << " did not take state " << static_cast<int>(s);
+    }
+
+    // The picture column that button k shows at its left edge in each of the four states, painted: the
+    // offset of each state's face.
+    std::array<std::int32_t, 4> ColumnasDeCaras(std::int16_t k) {
+        std::array<std::int32_t, 4> columnas{};
+        for (std::int16_t s = 0; s <= 3; ++s) {
+            PonerEstado(k, static_cast<EstadoVisual>(s));
+            mb.Pintar();
+            std::int32_t izq = 0, arr = 0, der = 0, abj = 0;
+            mb.TomarZonaBoton(k, izq, arr, der, abj);
+            columnas[static_cast<std::size_t>(s)] = Origen(Pixel(izq, arr)).first - mb.Datos(k).Izquierda;
+        }
+        return columnas;
+    }
     platform::Xrgb Pixel(std::int32_t x, std::int32_t y) { return Cliente().Pixel(x, y); }
 
     // Copies a block of the picture to the window as the painter is expected to.

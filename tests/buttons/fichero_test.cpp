@@ -112,7 +112,7 @@ TEST_P(Fichero, AñadeLosBotonesDeSusLineas) {
     } else {
         std::vector<Rect4> leidos;
         for (std::int16_t k = 1; k <= mb.NumBotones(); ++k) {
-            const DatosBoton& b = MultiBoton2Acceso::Boton(mb, k);
+            const DatosBoton& b = mb.Datos(k);
             leidos.push_back({b.Izquierda, b.Arriba, b.Ancho, b.Alto});
             if (k > 1) {
                 EXPECT_TRUE(b.Sensible && b.DobleEstado);

@@ -22,21 +22,24 @@ platform::Rect ZonaDe(const MultiBoton2& m, std::int16_t k) {
 TEST_F(Modelo, ErroresDeLaConfiguracion) {
     auto imagen = mesa::ImagenCodificada(300, 20);
     mb.Inicializar(form, 4, 6, imagen, "01");
-    const auto zona = MultiBoton2Acceso::Zona(mb);
+    const auto zona = mb.Area();
 
     EXPECT_THROW(mb.Inicializar(form, 4, 6, imagen, ""), support::ErrorDivisionPorCero);
     mb.Inicializar(form, 4, 6, imagen, "01");
     // A digit past 3 fails when it is reached; the characters before it have taken effect.
     EXPECT_THROW(mb.Inicializar(form, 4, 6, imagen, "0142"), support::ErrorFueraDeRango);
-    EXPECT_EQ(MultiBoton2Acceso::DespEstado(mb), (std::array<std::int16_t, 4>{0, 75, 0, 0}));
+    mb.AñadirBoton(0, 0, 10, 10, true, false);
+    EXPECT_EQ(ColumnasDeCaras(1), (std::array<std::int32_t, 4>{0, 75, 0, 0}));
 
     // No picture: the former faces and zone stay in force. A character that is no digit names state 0.
     mb.Inicializar(form, 4, 6, imagen, "x1");
-    EXPECT_EQ(MultiBoton2Acceso::DespEstado(mb), (std::array<std::int16_t, 4>{0, 150, 150, 0}));
+    mb.AñadirBoton(0, 0, 10, 10, true, false);
+    EXPECT_EQ(ColumnasDeCaras(1), (std::array<std::int32_t, 4>{0, 150, 150, 0}));
     mb.Imagen(nullptr);
     EXPECT_EQ(mb.Imagen(), nullptr);
-    EXPECT_EQ(MultiBoton2Acceso::AnchoCara(mb), 150);
-    EXPECT_EQ(MultiBoton2Acceso::Zona(mb), zona);
+    mb.AñadirBotonUnico(true, false); // one pixel narrower than the face
+    EXPECT_EQ(mb.Datos(1).Ancho, 150 - 1);
+    EXPECT_EQ(mb.Area(), zona);
 }
 
 TEST_F(Modelo, InicializarReiniciaLoSuyoYGuardaElResto) {
@@ -48,15 +51,15 @@ TEST_F(Modelo, InicializarReiniciaLoSuyoYGuardaElResto) {
     mb.Activo = false;
     mb.EstablecerClipping(30, 40);
     mb.Cursor(cursor);
-    ASSERT_TRUE(MultiBoton2Acceso::HayClipping(mb));
+    ASSERT_TRUE(mb.ConRecorte());
 
     mb.Inicializar(form, 3, 4, imagen, "01");
     EXPECT_EQ(mb.hWnd, static_cast<std::int32_t>(form.Window()));
     EXPECT_EQ(mb.Frm, &form);
     EXPECT_EQ(mb.NumBotones(), 0);
     EXPECT_FALSE(mb.PintarCompleto || mb.SoloUnoPulsado || mb.PintarTextoEncima);
-    EXPECT_FALSE(MultiBoton2Acceso::HayClipping(mb));
-    EXPECT_FALSE(MultiBoton2Acceso::HayEtiquetas(mb));
+    EXPECT_FALSE(mb.ConRecorte());
+    EXPECT_FALSE(mb.ConEtiquetas());
     EXPECT_TRUE(mb.Activo);
     EXPECT_TRUE(mb.Transparente);
     EXPECT_EQ(mb.Cursor(), cursor);
@@ -90,13 +93,13 @@ TEST_F(Modelo, AjustarResolucionRedondeaAlPar) {
     mb.AñadirBoton(0, 0, 30000, 1, true, false);
     EXPECT_THROW(mb.AjustarResolucion(1.5f), support::ErrorDesbordamiento);
     // 4.5 and 7.5 go to the even neighbours; the outline is not scaled; the first button stays scaled.
-    const DatosBoton& b = MultiBoton2Acceso::Boton(mb, 1);
+    const DatosBoton& b = mb.Datos(1);
     EXPECT_EQ(b.Izquierda, 4);
     EXPECT_EQ(b.Arriba, 8);
     EXPECT_EQ(b.Ancho, 8);
     EXPECT_EQ(b.Alto, 8);
     EXPECT_EQ(b.Polilinea, "   1   1   9   1   1   9");
-    EXPECT_EQ(MultiBoton2Acceso::Zona(mb), (platform::Rect{0, 0, 100, 20}));
+    EXPECT_EQ(mb.Area(), (platform::Rect{0, 0, 100, 20}));
 }
 
 // The per-button properties, with the repaints they cause.
@@ -123,7 +126,7 @@ TEST_F(Modelo, Propiedades) {
         EXPECT_FALSE(mb.EstadoBoton(nb) || mb.BotonActivo(nb) || mb.BotonInvisible(nb) || mb.BotonBloqueado(nb));
         EXPECT_EQ(mb.TextoEtiqueta(nb), "");
     }
-    EXPECT_FALSE(MultiBoton2Acceso::HayEtiquetas(mb));
+    EXPECT_FALSE(mb.ConEtiquetas());
     EXPECT_EQ(Cliente(), platform::Bitmap(Cliente().Width(), Cliente().Height(), kFondo));
 
     // Not two-state: never toggled.
@@ -149,22 +152,22 @@ TEST_F(Modelo, Propiedades) {
     EXPECT_EQ(cara(4), 0);
 
     // Disabled: the getter says false, the let is ignored, the face is the disabled one.
-    MultiBoton2Acceso::Boton(mb, 1).EstadoVisual = EstadoVisual::EstadoResaltado;
+    PonerEstado(1, EstadoVisual::EstadoResaltado);
     mb.BotonActivo(1, true); // already enabled: nothing
-    EXPECT_EQ(MultiBoton2Acceso::Boton(mb, 1).EstadoVisual, EstadoVisual::EstadoResaltado);
+    EXPECT_EQ(mb.Datos(1).EstadoVisual, EstadoVisual::EstadoResaltado);
     mb.BotonActivo(1, false);
     EXPECT_EQ(cara(1), 3);
     EXPECT_FALSE(mb.EstadoBoton(1));
     mb.EstadoBoton(1, false);
-    EXPECT_TRUE(MultiBoton2Acceso::Boton(mb, 1).Marcado);
+    EXPECT_TRUE(mb.Datos(1).Marcado);
     mb.BotonActivo(1, true);
-    EXPECT_EQ(MultiBoton2Acceso::Boton(mb, 1).EstadoVisual, EstadoVisual::EstadoNormal);
+    EXPECT_EQ(mb.Datos(1).EstadoVisual, EstadoVisual::EstadoNormal);
     EXPECT_EQ(cara(1), 2);
 
     // DesactivarTodos clears every toggle and repaints, leaving the states alone.
     mb.SoloUnoPulsado = false;
     mb.EstadoBoton(4, true);
-    MultiBoton2Acceso::Boton(mb, 4).EstadoVisual = EstadoVisual::EstadoResaltado;
+    PonerEstado(4, EstadoVisual::EstadoResaltado);
     Cliente().Fill(kFondo);
     mb.DesactivarTodos();
     EXPECT_EQ(mb.BotonPulsado(), 0);
@@ -173,9 +176,9 @@ TEST_F(Modelo, Propiedades) {
     EXPECT_EQ(cara(4), 1);
 
     mb.TextoEtiqueta(3, "");
-    EXPECT_FALSE(MultiBoton2Acceso::HayEtiquetas(mb));
+    EXPECT_FALSE(mb.ConEtiquetas());
     mb.TextoEtiqueta(3, "Tres");
-    EXPECT_TRUE(MultiBoton2Acceso::HayEtiquetas(mb));
+    EXPECT_TRUE(mb.ConEtiquetas());
     EXPECT_EQ(mb.TextoEtiqueta(3), "Tres");
     mb.BotonBloqueado(3, true);
     EXPECT_TRUE(mb.BotonBloqueado(3));

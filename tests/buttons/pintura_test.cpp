@@ -34,14 +34,13 @@ TEST_P(CarasPorEstado, CadaEstadoCopiaSuCara) {
     const CasoCaras& c = GetParam();
     auto imagen = mesa::ImagenCodificada(c.anchoImagen, 40);
     mb.Inicializar(form, 7, 11, imagen, c.config);
-    ASSERT_EQ(MultiBoton2Acceso::AnchoCara(mb), c.anchoCara);
-    ASSERT_EQ(MultiBoton2Acceso::AltoCara(mb), 40);
-    EXPECT_EQ(MultiBoton2Acceso::Zona(mb), (platform::Rect{7, 11, 7 + c.anchoCara, 51}));
+    // One face's rectangle: anchoCara by the picture's 40 rows.
+    ASSERT_EQ(mb.Area(), (platform::Rect{7, 11, 7 + c.anchoCara, 51}));
     mb.AñadirBoton(0, 0, c.anchoCara, 40, true, false);
 
     for (std::int16_t s = 0; s <= 3; ++s) {
         Cliente().Fill(kFondo);
-        MultiBoton2Acceso::Boton(mb, 1).EstadoVisual = static_cast<EstadoVisual>(s);
+        PonerEstado(1, static_cast<EstadoVisual>(s));
         mb.Pintar();
 
         platform::Bitmap esperada(Cliente().Width(), Cliente().Height(), kFondo);
@@ -49,7 +48,6 @@ TEST_P(CarasPorEstado, CadaEstadoCopiaSuCara) {
         EXPECT_TRUE(MismaImagen(Cliente(), esperada, std::string("caras_") + c.nombre + "_" + std::to_string(s)))
             << "state " << s;
     }
-    EXPECT_EQ(MultiBoton2Acceso::DespEstado(mb), c.desp);
 }
 
 INSTANTIATE_TEST_SUITE_P(Configuraciones, CarasPorEstado,
@@ -70,7 +68,7 @@ TEST_F(Pintura, DobleEstadoMarcadoMuestraCaraHundida) {
 
     const std::int32_t caraEsperada[] = {2, 2, 2, 3};
     for (std::int16_t s = 0; s <= 3; ++s) {
-        MultiBoton2Acceso::Boton(mb, 1).EstadoVisual = static_cast<EstadoVisual>(s);
+        PonerEstado(1, static_cast<EstadoVisual>(s));
         mb.Pintar();
         const auto [x, y] = Origen(Pixel(10 + 20, 5 + 7));
         EXPECT_EQ(x, caraEsperada[s] * 100 + 10 + 20) << "state " << s;
@@ -78,7 +76,7 @@ TEST_F(Pintura, DobleEstadoMarcadoMuestraCaraHundida) {
     }
 
     // Untoggled, the button is back to its own state's face.
-    MultiBoton2Acceso::Boton(mb, 1).EstadoVisual = EstadoVisual::EstadoResaltado;
+    PonerEstado(1, EstadoVisual::EstadoResaltado);
     mb.EstadoBoton(1, false); // repaints
     EXPECT_EQ(Origen(Pixel(30, 12)).first, 100 + 30);
 }
@@ -122,17 +120,21 @@ TEST_F(Pintura, PoligonoNoTocaFueraDelContorno) {
     EXPECT_EQ(Pixel(22, 12), Codigo(2, 2));
 }
 
-// A context handed to the painter is left unclipped, covering the whole client area, after a polygon button.
-TEST_F(Pintura, PoligonoDejaElContextoSinRecortar) {
+// A polygon button leaves the painter's context unclipped: a later button outside the outline, in the
+// same repaint, is drawn whole.
+TEST_F(Pintura, PoligonoNoRecortaLosBotonesSiguientes) {
     auto imagen = mesa::ImagenCodificada(200, 100);
     mb.Inicializar(form, 0, 0, imagen, "01");
     mb.AñadirBoton(0, 0, 100, 100, true, false, "   0   0  50   0   0  50", "");
-    auto dc = form.GetDC();
-    MultiBoton2Acceso::PintarBoton(mb, 1, &dc);
-    ASSERT_TRUE(dc.ClipRegion().has_value());
-    EXPECT_EQ(dc.ClipRegion()->Bounds(), (platform::Rect{0, 0, form.ScaleWidth(), form.ScaleHeight()}));
-    dc.FillRect({200, 150, 210, 160}, platform::COLORREF{0x000000FF});
-    EXPECT_EQ(Pixel(205, 155), platform::ToXrgb(platform::COLORREF{0x000000FF}));
+    mb.AñadirBoton(60, 60, 90, 90, true, false);
+    mb.Pintar();
+    const auto triangulo = platform::Region::Polygon(std::vector<platform::Point>{{0, 0}, {50, 0}, {0, 50}});
+    platform::Bitmap esperada(Cliente().Width(), Cliente().Height(), kFondo);
+    for (std::int32_t y = 0; y < 100; ++y)
+        for (std::int32_t x = 0; x < 100; ++x)
+            if (triangulo.Contains(x, y)) esperada.SetPixel(x, y, Codigo(x, y));
+    Copiar(esperada, *imagen, 60, 60, 30, 30, 60, 60);
+    EXPECT_TRUE(MismaImagen(Cliente(), esperada, "poligono_y_rectangulo"));
 }
 
 // An outline shorter than three points clips nothing: the whole rectangle is drawn (and the pointer never
@@ -155,8 +157,9 @@ TEST_F(Pintura, PintarCompletoCubreLaZona) {
     mb.Inicializar(form, 5, 5, imagen, "012");
     mb.AñadirBoton(0, 0, 40, 30, true, false);
     mb.AñadirBoton(50, 10, 90, 50, true, false);
-    MultiBoton2Acceso::Boton(mb, 1).EstadoVisual = EstadoVisual::EstadoHundido;
-    MultiBoton2Acceso::Boton(mb, 2).Invisible = true;
+    PonerEstado(1, EstadoVisual::EstadoHundido);
+    mb.BotonInvisible(2, true); // repaints the whole set once
+    Cliente().Fill(kFondo);
 
     mb.Pintar();
     platform::Bitmap soloBotones(Cliente().Width(), Cliente().Height(), kFondo);
@@ -177,7 +180,7 @@ TEST_F(Pintura, OcultarBotonLoCubreConLaCaraNormal) {
     auto imagen = mesa::ImagenCodificada(200, 50);
     mb.Inicializar(form, 0, 0, imagen, "01");
     mb.AñadirBoton(0, 0, 40, 30, true, false);
-    MultiBoton2Acceso::Boton(mb, 1).EstadoVisual = EstadoVisual::EstadoResaltado;
+    PonerEstado(1, EstadoVisual::EstadoResaltado);
     mb.Pintar();
     EXPECT_EQ(Origen(Pixel(10, 10)).first, 110);
 

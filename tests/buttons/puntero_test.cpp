@@ -313,17 +313,16 @@ TEST_P(Puntero, SecuenciaDeEventos) {
 
         SCOPED_TRACE("step " + std::to_string(n));
         EXPECT_EQ(caras, p.caras);
-        EXPECT_EQ(MultiBoton2Acceso::Foco(mb), p.foco);
+        EXPECT_EQ(mb.BotonConPuntero(), p.foco);
         EXPECT_EQ(app.GetScreen().MousePointer(), p.puntero);
         EXPECT_EQ(todos, p.eventos);
         if (p.marcados) {
             std::string marcados;
-            for (std::int16_t k = 1; k <= mb.NumBotones(); ++k)
-                marcados += MultiBoton2Acceso::Boton(mb, k).Marcado ? '1' : '0';
+            for (std::int16_t k = 1; k <= mb.NumBotones(); ++k) marcados += mb.Datos(k).Marcado ? '1' : '0';
             EXPECT_EQ(marcados, p.marcados);
         }
         if (p.pulsado >= 0) {
-            EXPECT_EQ(MultiBoton2Acceso::PulsadoDoble(mb), p.pulsado);
+            EXPECT_EQ(mb.BotonPendiente(), p.pulsado);
         }
     }
 }
@@ -343,10 +342,10 @@ TEST_F(PunteroSuelto, BotonesRetiradosNoRecibenEventos) {
 
     // The pointer rests on button 3, then the set is refilled with one button.
     mb.Frm_MouseMove(0, 0, 80, 55);
-    ASSERT_EQ(MultiBoton2Acceso::Foco(mb), 3);
+    ASSERT_EQ(mb.BotonConPuntero(), 3);
     mb.EliminarBotones();
     mb.AñadirBoton(0, 0, 40, 30, true, false);
-    EXPECT_EQ(MultiBoton2Acceso::Foco(mb), 0);
+    EXPECT_EQ(mb.BotonConPuntero(), 0);
     EXPECT_NO_THROW(mb.Frm_MouseMove(0, 0, 80, 56));
 
     // A press whose button is replaced before the release reports no BotonArriba for the newcomer.
@@ -354,7 +353,6 @@ TEST_F(PunteroSuelto, BotonesRetiradosNoRecibenEventos) {
     auto s = mb.BotonArriba.Subscribe([&](std::int16_t) { ++arriba; });
     auto r = mb.BotonAbajo.Subscribe([&](std::int16_t) { mb.AñadirBotonUnico(true, false); });
     mb.Frm_MouseDown(1, 0, 30, 25);
-    EXPECT_EQ(MultiBoton2Acceso::UltimoAbajo(mb), 0);
     mb.Frm_MouseUp(1, 0, 30, 25);
     EXPECT_EQ(arriba, 0);
     r.Reset();
@@ -364,13 +362,13 @@ TEST_F(PunteroSuelto, BotonesRetiradosNoRecibenEventos) {
     mb.AñadirBoton(0, 0, 40, 30, true, true);
     mb.Frm_MouseDown(1, 0, 30, 25);
     mb.Frm_MouseUp(1, 0, kVacioX, kVacioY); // released elsewhere: still pending
-    ASSERT_EQ(MultiBoton2Acceso::PulsadoDoble(mb), 1);
+    ASSERT_EQ(mb.BotonPendiente(), 1);
     mb.EliminarBotones();
     mb.AñadirBoton(0, 0, 40, 30, true, true);
     mb.Frm_MouseMove(0, 0, 30, 25);
     mb.Frm_MouseMove(0, 0, 31, 25);
     mb.Frm_MouseUp(1, 0, 31, 25);
-    EXPECT_FALSE(MultiBoton2Acceso::Boton(mb, 1).Marcado);
+    EXPECT_FALSE(mb.Datos(1).Marcado);
 }
 
 // A pending two-state press belongs to its own button: coming back over it while another button holds the
@@ -381,11 +379,11 @@ TEST_F(PunteroSuelto, PulsacionPendienteNoCambiaOtroBoton) {
     mb.AñadirBoton(50, 0, 90, 30, true, true);
     mb.Frm_MouseDown(1, 0, 30, 25);
     mb.Frm_MouseUp(1, 0, 80, 25); // released over button 2, which now holds the pointer
-    ASSERT_EQ(MultiBoton2Acceso::Foco(mb), 2);
+    ASSERT_EQ(mb.BotonConPuntero(), 2);
     mb.Frm_MouseMove(0, 0, 30, 25);
-    EXPECT_FALSE(MultiBoton2Acceso::Boton(mb, 2).Marcado);
-    EXPECT_FALSE(MultiBoton2Acceso::Boton(mb, 1).Marcado);
-    EXPECT_EQ(MultiBoton2Acceso::Foco(mb), 1);
+    EXPECT_FALSE(mb.Datos(2).Marcado);
+    EXPECT_FALSE(mb.Datos(1).Marcado);
+    EXPECT_EQ(mb.BotonConPuntero(), 1);
 }
 
 // A handler may destroy the set (and close its window) while the set is raising the event.
@@ -459,11 +457,15 @@ TEST_F(PunteroSuelto, PoligonosYSusErrores) {
     mb.AñadirBoton(0, 0, 100, 60, true, false, diecisiete, "");
     std::string dieciseis = diecisiete.substr(0, 16 * 8) + "1234567"; // trailing characters are ignored
     mb.AñadirBoton(0, 0, 100, 60, true, false, dieciseis, "");
-    EXPECT_TRUE(MultiBoton2Acceso::TieneRegion(mb, 4));
-    EXPECT_THROW(MultiBoton2Acceso::TieneRegion(mb, 3), support::ErrorFueraDeRango);
-    // The zone's corner lies outside buttons 1 and 2, so the hit test reaches button 3.
+    // The zone's corner lies outside buttons 1 and 2, so the hit test reaches button 3; so does the painter.
     EXPECT_THROW(mb.BotonCoordenadas(kZonaX + 100, kZonaY + 60), support::ErrorFueraDeRango);
-    EXPECT_THROW(MultiBoton2Acceso::PintarBoton(mb, 3, nullptr), support::ErrorFueraDeRango);
+    EXPECT_THROW(mb.Pintar(), support::ErrorFueraDeRango);
+    // Sixteen points make a region, here of no area: the button alone paints nothing, where a button
+    // without one would paint its whole rectangle. Button 3 is hidden first: each hiding repaints the set.
+    for (const std::int16_t k : {3, 2, 1}) mb.BotonInvisible(static_cast<std::int16_t>(k), true);
+    Cliente().Fill(kFondo);
+    mb.Pintar();
+    EXPECT_EQ(Cliente(), platform::Bitmap(Cliente().Width(), Cliente().Height(), kFondo));
 }
 
 } // namespace
@@ -491,7 +493,7 @@ TEST_F(PunteroSuelto, UnaSuperficieEncimaDelBotonLoApaga) {
     enviar(K::MouseMove, 0, kZonaX + 35, kZonaY + 10); // onto the surface, still inside the button's rectangle
     EXPECT_EQ(cara(), 0);
     EXPECT_EQ(host.Pointer(), PointerShape::Default);
-    EXPECT_EQ(MultiBoton2Acceso::Foco(mb), 0);
+    EXPECT_EQ(mb.BotonConPuntero(), 0);
     EXPECT_EQ(perdidas, 1);
 
     // Pressed, dragged onto the surface and released there: the release is the window's, over the button's

@@ -95,6 +95,19 @@ public:
     void EstablecerClipping(std::int32_t pTamX, std::int32_t pTamY);
     void LeerBotonesFichero(const std::string& FicheroDatos, bool PSensible, bool PDobleEstado);
 
+    // What the set holds, read only. A button's record, NB from 1 to the slots ever filled (a removed
+    // button's record stays readable, as for TomarZonaBoton); otherwise support::ErrorFueraDeRango.
+    const DatosBoton& Datos(std::int16_t NB) const { return Boton(NB); }
+    // The rectangle of one face where Inicializar placed it in the window.
+    platform::Rect Area() const { return {Zona.Left, Zona.Top, Zona.Right, Zona.Bottom}; }
+    // The button that holds the pointer (lit or pressed), 0 for none.
+    std::int16_t BotonConPuntero() const { return Foco; }
+    // The two-state button pressed and not yet released over itself, 0 for none.
+    std::int16_t BotonPendiente() const { return PulsadoDoble; }
+    // Whether a label was given since Inicializar, and whether EstablecerClipping was called since.
+    bool ConEtiquetas() const { return HayEtiquetas; }
+    bool ConRecorte() const { return HayClipping; }
+
     // Public fields.
     std::int32_t hWnd = 0; // nothing is drawn while it is 0 or negative
     bool Activo = true;
@@ -110,8 +123,6 @@ public:
     platform::Event<> PerderFoco;
 
 private:
-    friend struct MultiBoton2Acceso; // the tests' window on the private state
-
     struct Rectangulo {
         std::int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
     };
