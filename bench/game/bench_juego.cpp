@@ -4,32 +4,26 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "tests/apoyo/Partida.h"
 
 namespace {
 
-// One started game whose board hides a single fire, in the corner opposite plot (1, 1). Its effects are
-// heard by no one, so that the runs keep no record that grows with them.
+// A board that hides a single fire, in the corner opposite plot (1, 1).
+std::vector<std::string> FuegoEnLaEsquina() {
+    std::vector<std::string> filas(10, std::string(12, '.'));
+    filas.back().back() = 'F';
+    return filas;
+}
+
+// One started game on it. Its effects are heard by no one, so that the runs keep no record that grows
+// with them.
 struct Juego {
     Juego() { p.Empezar(); }
     ObservadorTraza nadie;
-    apoyo::Partida p{{"............",
-                      "............",
-                      "............",
-                      "............",
-                      "............",
-                      "............",
-                      "............",
-                      "............",
-                      "............",
-                      "...........F"},
-                     platform::HeadlessOptions{},
-                     {0.5f},
-                     Parcela{1, 1},
-                     nullptr,
-                     &nadie};
+    apoyo::Partida p{FuegoEnLaEsquina(), platform::HeadlessOptions{}, {0.5f}, Parcela{1, 1}, nullptr, &nadie};
     Minas* minas = p.minas.get();
     platform::Application& app = p.app;
 };
