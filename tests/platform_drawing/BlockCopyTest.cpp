@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "PixelCheck.h"
+#include "Patterns.h"
 #include "platform/drawing/DeviceContext.h"
 
 using namespace platform;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "PixelCheck.h"
+#include "Patterns.h"
 #include "platform/drawing/DeviceContext.h"
 
 using namespace platform;

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "PixelCheck.h"
+#include "Patterns.h"
 #include "platform/drawing/Region.h"
 
 using namespace platform;

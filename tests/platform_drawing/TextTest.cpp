@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "PixelCheck.h"
+#include "Patterns.h"
 #include "platform/drawing/DeviceContext.h"
 
 using namespace platform;

@@ -1,4 +1,4 @@
-#include "PixelCheck.h"
+#include "Patterns.h"
 
 namespace drawing_test {
 
