@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 
 #include "tests/apoyo/Fichas.h"
 #include "tests/apoyo/Partida.h"
