@@ -9,7 +9,6 @@
 
 namespace {
 
-using apoyo::AzarFijo;
 using apoyo::Partida;
 using apoyo::Registro;
 using apoyo::ResultadoConGuion;
@@ -112,41 +111,30 @@ namespace {
 
 // The clock's lines with the virtual time at which each was drawn.
 struct RegistroConHora : Registro {
-    explicit RegistroConHora(platform::HeadlessHost& host) : host_(host) {}
     void Reloj(std::string_view texto) override {
         Registro::Reloj(texto);
-        horas.push_back(host_.Now());
+        horas.push_back(host->Now());
     }
     std::vector<std::uint64_t> horas;
-    platform::HeadlessHost& host_;
+    const platform::HeadlessHost* host = nullptr; // the game's, before its first clock line
 };
 
 } // namespace
 
 TEST(BucleReloj, ElRelojTicaCadaSegundoYSeParaAlFinal) {
-    apoyo::CarpetaDeFuentesPrivada();
-    platform::HeadlessHost host(Partida::Marco());
-    platform::Application app(host);
-    AzarFijo azar;
-    escenario::RepartoFijo reparto(apoyo::ContenidoDe(UnIncendio), Parcela{6, 5});
-    escenario::ResultadoCerrado cerrado;
-    RegistroConHora registro(host);
-    Minas minas({.azar = &azar, .reparto = &reparto, .resultado = &cerrado, .traza = &registro});
-    minas.Show();
-    app.RunUntil(Jugando + 4500, [] { return false; });
+    RegistroConHora registro;
+    Partida p(UnIncendio, Partida::Marco(), {0.5f}, Parcela{6, 5}, nullptr, &registro);
+    registro.host = &p.host;
+    p.CorrerHasta(Jugando + 4500);
 
     ASSERT_EQ(registro.horas.size(), 5u); // 0:00 at the start of play, then four ticks
     for (size_t i = 1; i < registro.horas.size(); ++i) EXPECT_EQ(registro.horas[i] - registro.horas[i - 1], 1000u);
     EXPECT_EQ(registro.lineas.back(), "reloj 0:04");
 
-    const PuntoSuperficie fuego = Tablero::CentroDe({2, 2});
-    host.ScheduleEvent(Jugando + 4600,
-                       {HostEvent::Kind::MouseDown, minas.Window(), 1, 0, fuego.x + 91.0f, fuego.y + 36.0f});
-    host.ScheduleEvent(Jugando + 4610,
-                       {HostEvent::Kind::MouseUp, minas.Window(), 1, 0, fuego.x + 91.0f, fuego.y + 36.0f});
-    app.RunUntil(Jugando + 10000, [] { return false; });
+    p.ClicEn(Jugando + 4600, 1, 2, 2); // the fire
+    p.CorrerHasta(Jugando + 10000);
     EXPECT_TRUE(registro.Contiene("perdida"));
-    EXPECT_FALSE(minas.Timer1Activo());
+    EXPECT_FALSE(p.minas->Timer1Activo());
     EXPECT_EQ(registro.horas.size(), 5u); // no tick after the end
 }
 
