@@ -27,7 +27,10 @@
 #include "platform/sdl_host/SdlAudio.h"
 #include "platform/sdl_host/SdlDesktopScale.h"
 #include "platform/sdl_host/SdlWayland.h"
-#include "platform/sdl_host/SdlX11.h"
+#include "platform/sdl_host/X11ErrorGuard.h"
+#include "platform/sdl_host/X11MessageBoxWatch.h"
+#include "platform/sdl_host/X11Presenter.h"
+#include "platform/sdl_host/X11Window.h"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 
 #include "platform/forms/DisplayPath.h"
 #include "platform/sdl_host/SdlHost.h"
-#include "platform/sdl_host/SdlX11.h"
+#include "platform/sdl_host/X11Window.h"
 #include "platform/wayland_host/WaylandHost.h"
 
 namespace platform {
