@@ -6,10 +6,14 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <dlfcn.h>
 #include <time.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
+
+#include "platform/forms/DesktopScale.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include "platform/sdl_host/X11Library.h"
@@ -190,8 +194,24 @@ int X11ConnectionOf(SDL_Window* window) {
     return ConnectionNumber(info.info.x11.display);
 }
 
+int X11DesktopScaleOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 1;
+    // The resources as the server held them when SDL connected: read then, asked of no one now.
+    const char* resources = nullptr;
+    if (void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD)) {
+        if (auto read = reinterpret_cast<decltype(&XResourceManagerString)>(dlsym(x11, "XResourceManagerString"))) {
+            resources = read(info.info.x11.display);
+        }
+        dlclose(x11);
+    }
+    return X11DesktopScale(std::getenv("GDK_SCALE"), resources ? resources : "");
+}
+
 #else
 
+int X11DesktopScaleOf(SDL_Window*) { return 1; }
 bool EstimateX11Frame(SDL_Window*, FrameExtents&) { return false; }
 bool MapX11Window(SDL_Window*) { return true; }
 void MarkX11Dialog(SDL_Window*) {}

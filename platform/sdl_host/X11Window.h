@@ -31,6 +31,10 @@ bool SetX11Icon(SDL_Window* window, const unsigned int* argb, int width, int hei
 // Whether the X server that DISPLAY names accepts a connection, asked before SDL starts.
 bool X11Answers();
 
+// The scale at which the desktop draws (1, 2, 3 ...): what the toolkits read, GDK_SCALE and the Xft.dpi
+// resource, fractions counted by their integer part; 1 where the window is not an X11 one.
+int X11DesktopScaleOf(SDL_Window* window);
+
 // The file descriptor of the X connection of a window, to wait on for input; -1 where it is not an X11 window.
 int X11ConnectionOf(SDL_Window* window);
 
