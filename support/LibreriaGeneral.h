@@ -4,21 +4,9 @@
 #include <cstdint>
 
 #include "platform/drawing/DeviceContext.h"
+#include "support/Efecto.h"
 
 namespace support {
-
-// The built-in effects by the moment that plays them; the value is the effect's number.
-enum class Efecto : std::int16_t {
-    Victoria = 1,  // the game is won
-    Tictac = 2,    // a mark set or taken away; each of the first four seconds of a burning fuse
-    Cerca = 3,     // a plot opened next to fire
-    Claro = 4,     // a new game; a plot opened with no fire around; a mark toggled on a plot hiding nothing
-    Llamas = 5,    // a fire opened
-    Buho = 6,      // an owl found while a fire still hides
-    Derrota = 7,   // the game is lost
-    Explosion = 8, // a fuse runs out
-    SinUso = 9,    // built in, played by nothing
-};
 
 // Plays effect "FX" + two digits of type "WAVE" from the executable's resources; one effect at a time.
 // While waiting, the pointer shows the hourglass. A missing resource or no audio device: silence.
