@@ -2,12 +2,15 @@
 // closing.
 #include "game/Minas.h"
 
+#include <variant>
+
 #include "game/Imagenes.h"
 #include "platform/forms/Application.h"
 #include "support/LibreriaGeneral.h"
 #include "support/Numeros.h"
 #include "ui/buttons/MultiBoton2.h"
 #include "ui/fonts/GestorFuentes.h"
+#include "ui/result/frmScore.h"
 
 using platform::COLORREF;
 
@@ -18,8 +21,8 @@ constexpr COLORREF ColorTabla{0x00ADEFEF};
 
 Minas::Minas(const ColaboradoresMinas& c)
     : reparto_(c.reparto ? *c.reparto : repartoPropio_), resultado_(c.resultado ? *c.resultado : resultadoPropio_),
-      traza_(c.traza ? *c.traza : trazaPropia_), modelo_(ValoresIniciales(), c.azar ? *c.azar : azarPropio_),
-      vistas_(static_cast<std::size_t>(modelo_.Columnas * modelo_.Filas), fichas::Bosque), picTabla(*this),
+      traza_(c.traza ? *c.traza : trazaPropia_), reglas_(ValoresIniciales(), c.azar ? *c.azar : azarPropio_),
+      vistas_(static_cast<std::size_t>(Modelo().Columnas * Modelo().Filas), fichas::Bosque), picTabla(*this),
       picGraf(*this) {
     // The window as designed, at the size its load handler gives it, so that it is made once at that size.
     SetOuterSize(800, 600);
@@ -69,7 +72,7 @@ void Minas::Form_Initialize() {
 
 void Minas::Form_Load() {
     SetOuterSize(800, 600);
-    modelo_.JuegoActivo = false;
+    reglas_.Detener();
     RutaDatos = platform::Application::ExecutableFolder() + "/";
 
     if (!Fuentes) Fuentes = std::make_unique<GestorFuentes>();
@@ -99,33 +102,23 @@ void Minas::Form_Unload() { Timer1.SetEnabled(false); }
 void Minas::NuevaPartida() {
     ReproducirSonido(support::Efecto::Claro, true);
     Timer1.SetEnabled(false);
-    modelo_.CrearArrays();
-    reparto_.Repartir(modelo_);
+    Modelo().CrearArrays();
+    reparto_.Repartir(Modelo());
     ComenzarJuego();
 }
 
 void Minas::ComenzarJuego() {
-    Tablero& t = modelo_;
+    Tablero& t = Modelo();
     const auto ancho = static_cast<int32_t>(support::RedondearPar(ScaleWidth() - t.Columnas * Tablero::Paso));
     const auto alto = static_cast<int32_t>(support::RedondearPar(ScaleHeight() - t.Filas * Tablero::Paso - 10));
     picTabla.Move(ancho / 2, alto / 2 + 10, t.AnchoSuperficie(), t.AltoSuperficie());
 
-    t.Dinamita.reset();
-    pulsada_.reset();
-    t.Segundos = 0;
-    t.BuhoObjetivo.reset();
-
-    t.Pista = reparto_.ElegirPista(t); // a board on which no plot qualifies has no hint
-
+    // A board on which no plot qualifies has no hint.
+    const Efectos inicio = reglas_.Comenzar(reparto_.ElegirPista(t));
     picTabla.SetVisible(true);
-    DibujarTablero();
-    if (t.Pista) {
-        platform::DeviceContext dc = picTabla.GetDC();
-        DibujarFicha(dc, t.Pista->col, t.Pista->fila, fichas::BosqueClaro);
-    }
+    Realizar(inicio);
     support::Esperar(1500, true);
-    t.JuegoActivo = true;
-    PintarReloj(*this, t.Segundos, true);
+    Realizar(reglas_.Activar());
     Timer1.SetInterval(1000);
     Timer1.SetEnabled(true);
 }
@@ -135,72 +128,59 @@ void Minas::Timer2_Timer() {
     NuevaPartida();
 }
 
-void Minas::Timer1_Timer() {
-    Tablero& t = modelo_;
-    t.Segundos = static_cast<int16_t>((t.Segundos + 1) % 6000);
-
-    if (t.Dinamita) {
-        t.Mecha = support::Sumar16(t.Mecha, 1);
-        if (t.Mecha < 5) {
-            DibujarFicha(picTabla.Hdc(), t.Dinamita->col, t.Dinamita->fila, fichas::Cuenta(t.Mecha));
-            ReproducirSonido(support::Efecto::Tictac, false);
-        } else {
-            PartidaPerdida();
-            ReproducirSonido(support::Efecto::Explosion, true);
-            ReproducirSonido(support::Efecto::Derrota, false);
-        }
-    }
-
-    if (t.BuhoObjetivo) {
-        t.BuhoPasos = support::Sumar16(t.BuhoPasos, 1);
-        if (t.BuhoPasos == 3) {
-            ResolverBuho();
-            // The owl's plot may have been the last one covered: the game is won at this tick.
-            if (t.TodoResuelto()) PartidaGanada();
-        } else {
-            const bool arde = t.BuhoPasos % 2 != 0;
-            const Parcela objetivo = t.ParcelaDe(*t.BuhoObjetivo);
-            DibujarFicha(picTabla.Hdc(), objetivo.col, objetivo.fila, arde ? fichas::BosqueQuemado : fichas::Bosque);
-        }
-    }
-
-    if (t.Pista) {
-        DibujarParcela(picTabla.Hdc(), t.Pista->col, t.Pista->fila);
-        t.Pista.reset();
-    }
-
-    PintarReloj(*this, t.Segundos, false);
-}
+void Minas::Timer1_Timer() { Realizar(reglas_.Tic()); }
 
 void Minas::picTabla_MouseDown(int16_t Button, int16_t /*Shift*/, float X, float Y) {
-    Tablero& t = modelo_;
-    if (!t.JuegoActivo) return;
-    pulsada_ = t.ParcelaEn(X, Y); // off the board: no plot is pressed
-    if (!pulsada_) return;
-    const Parcela p = *pulsada_;
-    if (Button == 1 && t.Estado(p.col, p.fila) != EstadoParcela::Descubierta && pulsada_ != t.Dinamita) {
-        DibujarFicha(picTabla.Hdc(), p.col, p.fila, fichas::BosqueClaro);
-    }
+    Realizar(reglas_.Apretar(Button, Modelo().ParcelaEn(X, Y))); // off the board: no plot is pressed
 }
 
 void Minas::picTabla_MouseUp(int16_t Button, int16_t /*Shift*/, float X, float Y) {
-    Tablero& t = modelo_;
-    if (!t.JuegoActivo) return;
-    const auto p = t.ParcelaEn(X, Y);
-    if (p && p == pulsada_) {
-        if (t.Estado(p->col, p->fila) == EstadoParcela::Descubierta) return;
-        if (Button == 1) {
-            PulsarParcela(p->col, p->fila);
-        } else {
-            MarcarParcela(p->col, p->fila);
-        }
-    } else if (pulsada_) {
-        DibujarParcela(picTabla.Hdc(), pulsada_->col, pulsada_->fila);
-    }
+    Realizar(reglas_.Soltar(Button, Modelo().ParcelaEn(X, Y)));
 }
 
 void Minas::picTabla_Paint() {
-    if (modelo_.ArraysCreados()) DibujarTablero();
+    if (Modelo().ArraysCreados()) DibujarTablero();
+}
+
+void Minas::Realizar(const Efectos& efectos) {
+    for (const Efecto& e : efectos) {
+        if (const auto* f = std::get_if<efecto::Ficha>(&e)) {
+            DibujarFicha(picTabla.Hdc(), f->parcela.col, f->parcela.fila, f->ficha);
+        } else if (std::holds_alternative<efecto::Tablero>(e)) {
+            DibujarTablero();
+        } else if (const auto* s = std::get_if<efecto::Sonido>(&e)) {
+            ReproducirSonido(s->efecto, s->esperarFin);
+        } else if (const auto* r = std::get_if<efecto::Reloj>(&e)) {
+            PintarReloj(*this, r->segundos, r->reiniciar);
+        } else if (std::holds_alternative<efecto::Ganada>(e)) {
+            PartidaGanada();
+        } else if (std::holds_alternative<efecto::Perdida>(e)) {
+            PartidaPerdida();
+        } else if (const auto* m = std::get_if<efecto::Resultado>(&e)) {
+            MostrarResultado(m->texto);
+        }
+    }
+}
+
+void Minas::PartidaGanada() {
+    traza_.Ganada();
+    MostrarCursor(false); // keys no longer play
+    Timer1.SetEnabled(false);
+}
+
+void Minas::PartidaPerdida() {
+    traza_.Perdida();
+    MostrarCursor(false);
+    Timer1.SetEnabled(false);
+}
+
+void Minas::MostrarResultado(const std::string& texto) {
+    frmScore resultado(*this);
+    resultado.Load();
+    resultado.lbMsg.SetCaption(texto);
+    traza_.Resultado(texto);
+    resultado_.Mostrar(resultado, *this);
+    traza_.Cerrado();
 }
 
 void Minas::ReproducirSonido(support::Efecto efecto, bool esperarFin) {

@@ -12,6 +12,7 @@
 
 #include "game/Colaboradores.h"
 #include "game/Fichas.h"
+#include "game/Reglas.h"
 #include "game/Tablero.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Timer.h"
@@ -41,8 +42,9 @@ public:
 
     void PintarReloj(platform::Form& FRM, int16_t SegundosReloj, bool Reiniciar);
 
-    const Tablero& Modelo() const { return modelo_; }
-    Tablero& Modelo() { return modelo_; }
+    const Tablero& Modelo() const { return reglas_.Modelo(); }
+    Tablero& Modelo() { return reglas_.Modelo(); }
+    const Reglas& Juego() const { return reglas_; }
     bool Timer1Activo() const { return Timer1.Enabled(); }
     bool Timer2Activo() const { return Timer2.Enabled(); }
     platform::PictureBox& Superficie() { return picTabla; }
@@ -60,17 +62,13 @@ private:
     // The board values, given to the model when the window object is made: nothing reads them earlier.
     static Medidas ValoresIniciales() { return {12, 10, 16, 5, 6}; }
 
-    // Rules.
-    void PulsarParcela(int16_t col, int16_t fila);
-    void MarcarParcela(int16_t col, int16_t fila);
-    void ResolverDinamita();
-    void ResolverBuho();
-    void Expandir(int16_t col, int16_t fila);
+    // The effects of the rules, performed in their order by the operations below.
+    void Realizar(const Efectos& efectos);
 
-    // End.
+    // End: the window's part of a won or lost game (the trace, the cursor, the game timer), and the result.
     void PartidaGanada();
     void PartidaPerdida();
-    void MostrarResultado(bool ganada);
+    void MostrarResultado(const std::string& texto);
 
     // Presentation.
     void DibujarFicha(platform::DeviceContext& destino, int16_t col, int16_t fila, Ficha ficha);
@@ -92,9 +90,7 @@ private:
     Repartidor& reparto_;
     MostradorResultado& resultado_;
     ObservadorTraza& traza_;
-    Tablero modelo_;
-    // The plot under the pointer at the last press on the board; none before it and off the board.
-    std::optional<Parcela> pulsada_;
+    Reglas reglas_;
     // What each plot shows, by linear index: the cursor is taken off a plot by copying its tile again.
     std::vector<Ficha> vistas_;
     Parcela cursor_{1, 1};

@@ -1,6 +1,6 @@
-// The board model of one game: what every plot hides and shows, the running game state, the random
-// draws, the dealing, the hint and the geometry of the board surface. It knows nothing of windows, so a
-// board can be dealt and queried on its own.
+// The board model of one game: what every plot hides and shows, the random draws, the dealing, the hint
+// and the geometry of the board surface. It knows nothing of windows, so a board can be dealt and queried
+// on its own; the running game over it is the rules' (game/Reglas.h).
 #pragma once
 
 #include <cstdint>
@@ -48,16 +48,6 @@ public:
     const int16_t NumIncendios;
     const int16_t NumDinamitas;
     const int16_t NumBuhos;
-
-    // Game state.
-    bool JuegoActivo = false;
-    int16_t Segundos = 0;
-    std::optional<Parcela> Dinamita; // the burning dynamite
-    int16_t Mecha = 0;
-    std::optional<Parcela> Buho;         // where the last owl was found; kept once it is settled
-    std::optional<int16_t> BuhoObjetivo; // linear index of the fire the pending owl shows
-    int16_t BuhoPasos = 0;
-    std::optional<Parcela> Pista;
 
     // Estado and Contenido, [1..Columnas][1..Filas], created afresh and all 0. Before that, and for a plot
     // off the board, the accessors throw support::ErrorFueraDeRango.

@@ -19,8 +19,8 @@ void Minas::Form_KeyDown(int16_t KeyCode, int16_t Shift, bool repetida) {
         return;
     }
     if (Shift & (Ctrl | Alt)) return; // the desktop's shortcuts, not the board's
-    const Tablero& t = modelo_;
-    if (!t.JuegoActivo || !picTabla.Visible()) return;
+    const Tablero& t = Modelo();
+    if (!reglas_.Activo() || !picTabla.Visible()) return;
 
     std::optional<Parcela> destino;
     const auto col = cursor_.col, fila = cursor_.fila;
@@ -80,7 +80,7 @@ void Minas::picTabla_MouseMove(int16_t /*Button*/, int16_t /*Shift*/, float X, f
 void Minas::MostrarCursor(bool mostrar) {
     if (cursorVisible_ == mostrar) return;
     cursorVisible_ = mostrar;
-    const auto i = static_cast<std::size_t>((cursor_.fila - 1) * modelo_.Columnas + (cursor_.col - 1));
+    const auto i = static_cast<std::size_t>((cursor_.fila - 1) * Modelo().Columnas + (cursor_.col - 1));
     CopiarFicha(picTabla.Hdc(), cursor_.col, cursor_.fila, vistas_[i]);
 }
 
@@ -89,7 +89,7 @@ void Minas::MoverCursor(Parcela destino) {
     const Parcela antes = cursor_;
     cursor_ = destino;
     const auto vista = [this](Parcela p) {
-        return vistas_[static_cast<std::size_t>((p.fila - 1) * modelo_.Columnas + (p.col - 1))];
+        return vistas_[static_cast<std::size_t>((p.fila - 1) * Modelo().Columnas + (p.col - 1))];
     };
     CopiarFicha(picTabla.Hdc(), antes.col, antes.fila, vista(antes));
     CopiarFicha(picTabla.Hdc(), destino.col, destino.fila, vista(destino));

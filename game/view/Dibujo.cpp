@@ -3,8 +3,8 @@
 
 void Minas::DibujarFicha(platform::DeviceContext& destino, int16_t col, int16_t fila, Ficha ficha) {
     CopiarFicha(destino, col, fila, ficha);
-    if (col >= 1 && col <= modelo_.Columnas && fila >= 1 && fila <= modelo_.Filas) {
-        vistas_[static_cast<std::size_t>((fila - 1) * modelo_.Columnas + (col - 1))] = ficha;
+    if (col >= 1 && col <= Modelo().Columnas && fila >= 1 && fila <= Modelo().Filas) {
+        vistas_[static_cast<std::size_t>((fila - 1) * Modelo().Columnas + (col - 1))] = ficha;
     }
     traza_.Ficha(col, fila, ficha.col, ficha.fila);
 }
@@ -42,23 +42,11 @@ void Minas::PintarCursor(platform::DeviceContext& destino, int16_t col, int16_t 
 }
 
 void Minas::DibujarParcela(platform::DeviceContext& destino, int16_t col, int16_t fila) {
-    if (col == 0 && fila == 0) return;
-    const Tablero& t = modelo_;
-    switch (t.Estado(col, fila)) {
-    case EstadoParcela::Cubierta: DibujarFicha(destino, col, fila, fichas::Bosque); break;
-    case EstadoParcela::Marcada: DibujarFicha(destino, col, fila, fichas::Marca); break;
-    case EstadoParcela::Descubierta:
-        if (t.Contenido(col, fila) == Objeto::Incendio) {
-            DibujarFicha(destino, col, fila, fichas::Llamas);
-        } else {
-            DibujarFicha(destino, col, fila, fichas::Abierta(t.IncendiosVecinos(col, fila)));
-        }
-        break;
-    }
+    DibujarFicha(destino, col, fila, reglas_.FichaDe({col, fila}));
 }
 
 void Minas::DibujarTablero() {
-    const Tablero& t = modelo_;
+    const Tablero& t = Modelo();
     platform::DeviceContext dc = picTabla.GetDC();
     for (int16_t fila = 1; fila <= t.Filas; ++fila)
         for (int16_t col = 1; col <= t.Columnas; ++col) DibujarParcela(dc, col, fila);

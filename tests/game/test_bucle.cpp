@@ -47,7 +47,7 @@ constexpr std::uint64_t Jugando = 2000;
 
 TEST_F(Bucle, UnClicLlegaAlTableroEnSusCoordenadasYLaSueltaFueraSigueCapturada) {
     p.CorrerHasta(Jugando);
-    ASSERT_TRUE(p.minas->Modelo().JuegoActivo);
+    ASSERT_TRUE(p.minas->Juego().Activo());
     p.ClicEn(Jugando + 100, 1, 3, 2);
     // Pressed on plot (1, 1), released above the surface, where the window holds no surface: the capture
     // brings the release to the board, whose rule puts y -16 in row 1.
@@ -90,7 +90,7 @@ TEST_F(Bucle, LoPulsadoDuranteUnSonidoEsperadoSeAtiendeConElJuegoYaPerdido) {
 
 TEST_F(Bucle, UnaPeticionDePinturaRepintaElTableroDesdeElModelo) {
     p.CorrerHasta(Jugando);
-    ASSERT_EQ(p.minas->Modelo().Pista, (Parcela{6, 5})); // the hint is still shown
+    ASSERT_EQ(p.minas->Juego().Pista(), (Parcela{6, 5})); // the hint is still shown
     auto& sup = p.minas->Superficie();
     sup.Hdc().FillRect({0, 0, 614, 512}, platform::COLORREF{0x000000FF});
     p.minas->Modelo().Estado(3, 3) = EstadoParcela::Marcada; // known to the model only

@@ -33,7 +33,8 @@ TEST(Minas, ElTercerPasoDelBuhoQueAbreLaUltimaParcelaGana) {
     p.Clic(1, 1, 1);   // the flood opens all but the fires and the owl
     p.Clic(2, 12, 8);  // mark one fire
     p.Clic(1, 12, 10); // the owl shows the other
-    ASSERT_EQ(t.BuhoObjetivo, std::optional<int16_t>(t.IndiceDe(10, 10)));
+    ASSERT_TRUE(p.minas->Juego().BuhoPendiente());
+    ASSERT_EQ(p.minas->Juego().BuhoPendiente()->objetivo, t.IndiceDe(10, 10));
     p.Clic(2, 10, 10); // marking does not settle the owl
     ASSERT_FALSE(t.TodoResuelto());
     p.minas->Timer1_Timer();
@@ -44,7 +45,7 @@ TEST(Minas, ElTercerPasoDelBuhoQueAbreLaUltimaParcelaGana) {
     EXPECT_TRUE(p.registro.Contiene("ganada"));
     EXPECT_TRUE(p.registro.Contiene("resultado Muy bien, lo has conseguido en 0 minutos y 3 segundos."));
     EXPECT_FALSE(p.minas->Timer1Activo());
-    EXPECT_FALSE(t.JuegoActivo);
+    EXPECT_FALSE(p.minas->Juego().Activo());
     // The tick goes on after the win: the clock shows the tick's time.
     EXPECT_EQ(p.registro.lineas.back(), "reloj 0:03");
 }
@@ -63,7 +64,7 @@ TEST(Minas, LaVentanaLlevaElIconoDelJuego) {
 TEST(Minas, LaCargaPreparaVentanaFuenteYTemporizador) {
     Partida p;
     EXPECT_EQ(p.minas->OuterSize(), (platform::Size{800, 600}));
-    EXPECT_FALSE(p.minas->Modelo().JuegoActivo);
+    EXPECT_FALSE(p.minas->Juego().Activo());
     EXPECT_EQ(p.minas->Font().Size, 36.0f);
     EXPECT_FALSE(p.minas->Font().Name.empty());
     EXPECT_EQ(p.minas->Ruta().back(), '/');
@@ -136,5 +137,5 @@ TEST(Minas, LaPerdidaAbreTodoYMuestraElTexto) {
     EXPECT_EQ(*(perdida - 1), "sonido 5 espera");
     EXPECT_EQ(l.back(), "cerrado");
     EXPECT_TRUE(p.registro.Contiene("resultado ¡Qué pena! El fuego ha quemado el bosque."));
-    EXPECT_FALSE(t.JuegoActivo);
+    EXPECT_FALSE(p.minas->Juego().Activo());
 }

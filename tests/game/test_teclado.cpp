@@ -107,7 +107,7 @@ Desenlace Jugar(const std::vector<Paso>& pasos, bool conTeclas) {
     d.sonidos = j.host.Sounds();
     for (int16_t f = 1; f <= 10; ++f)
         for (int16_t c = 1; c <= 12; ++c) d.estados.push_back(j.Estado({c, f}));
-    d.cursorSinJuego = j.minas->Cursor() && !j.minas->Modelo().JuegoActivo;
+    d.cursorSinJuego = j.minas->Cursor() && !j.minas->Juego().Activo();
     return d;
 }
 
@@ -183,7 +183,7 @@ TEST(Teclado, ElCursorEmpiezaEn1_1SeMueveUnaParcelaYSeParaEnLosBordes) {
     j.Tecla(100, k::Down); // the board is hidden: nothing
     j.Tecla(150, k::Right);
     j.CorrerHasta(Jugando);
-    ASSERT_TRUE(j.minas->Modelo().JuegoActivo);
+    ASSERT_TRUE(j.minas->Juego().Activo());
     EXPECT_EQ(j.minas->Cursor(), std::nullopt);
 
     const Movimiento movimientos[] = {
@@ -271,7 +271,7 @@ TEST_P(Cursor, SePintaDentroDeSuParcelaYSeBorraSinTocarLasVecinas) {
     // Just after the first tick, which took the hint away: the next is a second later.
     const std::uint64_t t = Jugando + 900;
     j.CorrerHasta(t);
-    ASSERT_EQ(j.minas->Modelo().Pista, std::nullopt) << "the first tick has not come yet";
+    ASSERT_EQ(j.minas->Juego().Pista(), std::nullopt) << "the first tick has not come yet";
     const Bitmap& s = j.Superficie();
     const Bitmap antes = s;
     // The board as the screen shows it, at its scale.

@@ -2,7 +2,7 @@
 
 #include "tools/escenario/Transcripcion.h"
 
-#include "game/Tablero.h"
+#include "game/Reglas.h"
 
 namespace escenario {
 
@@ -15,7 +15,8 @@ float ColaAzar::Siguiente() {
 
 void Transcriptor::Eco(std::string_view linea) { Linea("> " + std::string(linea)); }
 
-void Transcriptor::Estado(const Tablero& t) {
+void Transcriptor::Estado(const Reglas& juego) {
+    const Tablero& t = juego.Modelo();
     Linea("estado");
     for (int16_t fila = 1; fila <= t.Filas; ++fila) {
         std::string digitos;
@@ -31,9 +32,15 @@ void Transcriptor::Estado(const Tablero& t) {
     auto n = [](int v) { return std::to_string(v); };
     // No plot prints as 0 0.
     auto parcela = [&n](const std::optional<Parcela>& p) { return p ? n(p->col) + " " + n(p->fila) : "0 0"; };
-    Linea("segundos " + n(t.Segundos) + " mecha " + n(t.Mecha) + " dinamita " + parcela(t.Dinamita) + " buho " +
-          parcela(t.Buho) + " pasos " + n(t.BuhoPasos) + " objetivo " +
-          (t.BuhoObjetivo ? n(*t.BuhoObjetivo) : std::string("-")) + " activo " + (t.JuegoActivo ? "1" : "0"));
+    const auto& mecha = juego.UltimaMecha();
+    const auto& buho = juego.UltimoBuho();
+    const auto& encendida = juego.MechaEncendida();
+    const auto& pendiente = juego.BuhoPendiente();
+    Linea("segundos " + n(juego.Segundos()) + " mecha " + n(mecha ? mecha->pasos : 0) + " dinamita " +
+          parcela(encendida ? std::optional(encendida->parcela) : std::nullopt) + " buho " +
+          parcela(buho ? std::optional(buho->parcela) : std::nullopt) + " pasos " + n(buho ? buho->pasos : 0) +
+          " objetivo " + (pendiente ? n(pendiente->objetivo) : std::string("-")) + " activo " +
+          (juego.Activo() ? "1" : "0"));
 }
 
 void Transcriptor::Ficha(int16_t col, int16_t fila, int16_t fichaCol, int16_t fichaFila) {

@@ -11,6 +11,8 @@
 
 #include "game/Colaboradores.h"
 
+class Reglas;
+
 namespace escenario {
 
 // Thrown by a draw from the empty queue; the runner ends with the line it names.
@@ -36,7 +38,7 @@ public:
     explicit Transcriptor(std::function<void(std::string_view)> linea) : linea_(std::move(linea)) {}
 
     void Eco(std::string_view linea);
-    void Estado(const Tablero& tablero);
+    void Estado(const Reglas& juego);
 
     void Ficha(int16_t col, int16_t fila, int16_t fichaCol, int16_t fichaFila) override;
     void Rejilla() override;

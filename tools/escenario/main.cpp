@@ -73,7 +73,7 @@ void Jugar(const escenario::Escenario& esc, escenario::ColaAzar& azar, escenario
         case escenario::TipoEvento::Tic:
             if (minas.Timer1Activo()) minas.Timer1_Timer();
             break;
-        case escenario::TipoEvento::Estado: traza.Estado(minas.Modelo()); break;
+        case escenario::TipoEvento::Estado: traza.Estado(minas.Juego()); break;
         }
         Volcar();
     }
