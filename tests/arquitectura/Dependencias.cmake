@@ -26,7 +26,8 @@ set(reglas
   "^platform/@game/ ui/ support/ tools/ tests/"
   "^support/@game/ ui/ tools/"
   "^ui/@game/ tools/"
-  "^game/Tablero\\.(cpp|h)$@platform/ ui/ tools/ support/LibreriaGeneral"
+  "^game/(Tablero|Reglas|Azar|Fichas)\\.(cpp|h)$@platform/ ui/ tools/ support/LibreriaGeneral"
+  "^tests/game/test_reglas\\.cpp$@platform/"
   "^game/@tools/")
 
 file(GLOB_RECURSE fuentes RELATIVE "${RAIZ}" "${RAIZ}/*.cpp" "${RAIZ}/*.h")
