@@ -135,7 +135,14 @@ void Minas::picTabla_MouseDown(int16_t Button, int16_t /*Shift*/, float X, float
 }
 
 void Minas::picTabla_MouseUp(int16_t Button, int16_t /*Shift*/, float X, float Y) {
-    Realizar(reglas_.Soltar(Button, Modelo().ParcelaEn(X, Y)));
+    Efectos efectos;
+    try {
+        efectos = reglas_.Soltar(Button, Modelo().ParcelaEn(X, Y));
+    } catch (...) {
+        Realizar(reglas_.Interrumpidos());
+        throw;
+    }
+    Realizar(efectos);
 }
 
 void Minas::picTabla_Paint() {

@@ -84,6 +84,17 @@ Efectos Reglas::Tic() {
 
 Efectos Reglas::PulsarParcela(Parcela p) {
     Efectos e;
+    interrumpidos_.clear();
+    try {
+        Pulsar(p, e);
+    } catch (...) {
+        interrumpidos_ = std::move(e);
+        throw;
+    }
+    return e;
+}
+
+void Reglas::Pulsar(Parcela p, Efectos& e) {
     Tablero& t = modelo_;
     if (mecha_ && mecha_->parcela != p) ResolverDinamita(e);
     if (buho_) ResolverBuho(e);
@@ -91,14 +102,14 @@ Efectos Reglas::PulsarParcela(Parcela p) {
     if (t.EsIncendio(p.col, p.fila)) {
         e.push_back(efecto::Sonido{Efecto::Llamas, true});
         PartidaPerdida(e);
-        return e;
+        return;
     }
     if (t.Contenido(p.col, p.fila) == Objeto::Dinamita) {
         // The plot keeps its state; the countdown starts at the next tick.
         mecha_ = Mecha{p, 0};
         t.QuitarObjeto(p.col, p.fila);
         e.push_back(efecto::Ficha{p, fichas::Dinamita});
-        return e;
+        return;
     }
     if (t.Contenido(p.col, p.fila) == Objeto::Buho) {
         t.QuitarObjeto(p.col, p.fila);
@@ -107,7 +118,7 @@ Efectos Reglas::PulsarParcela(Parcela p) {
             buho_ = Buho{p, t.ElegirIncendioOculto(), 0};
             e.push_back(efecto::Ficha{p, fichas::Buho});
             e.push_back(efecto::Sonido{Efecto::Buho, false});
-            return e;
+            return;
         }
     }
 
@@ -122,7 +133,6 @@ Efectos Reglas::PulsarParcela(Parcela p) {
         e.push_back(efecto::Sonido{vecinos != 0 ? Efecto::Cerca : Efecto::Claro, false});
     }
     if (t.TodoResuelto()) PartidaGanada(e);
-    return e;
 }
 
 Efectos Reglas::MarcarParcela(Parcela p) {

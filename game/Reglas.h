@@ -98,6 +98,10 @@ public:
     Efectos PulsarParcela(Parcela p);
     Efectos MarcarParcela(Parcela p);
 
+    // What the last press had done before it failed (the random source running dry as it looks for the
+    // owl's fire): the front end performs it before it lets the failure go on.
+    const Efectos& Interrumpidos() const { return interrumpidos_; }
+
     // The tile a plot shows by its state: forest, mark, flames or its count of burning neighbours.
     Ficha FichaDe(Parcela p) const;
 
@@ -111,6 +115,7 @@ public:
     const std::optional<Buho>& UltimoBuho() const { return buho_ ? buho_ : buhoAnterior_; }
 
 private:
+    void Pulsar(Parcela p, Efectos& e);
     void ResolverDinamita(Efectos& e);
     void ResolverBuho(Efectos& e);
     void Expandir(int16_t col, int16_t fila, Efectos& e);
@@ -130,4 +135,5 @@ private:
     std::optional<Buho> buhoAnterior_;
     std::optional<Parcela> pista_;
     std::optional<Parcela> pulsada_; // the plot of the last press on the board
+    Efectos interrumpidos_;
 };

@@ -6,6 +6,7 @@
 
 #include "game/Imagenes.h"
 #include "tests/apoyo/Partida.h"
+#include "tools/escenario/Transcripcion.h"
 
 namespace {
 
@@ -138,4 +139,39 @@ TEST(Minas, LaPerdidaAbreTodoYMuestraElTexto) {
     EXPECT_EQ(l.back(), "cerrado");
     EXPECT_TRUE(p.registro.Contiene("resultado ¡Qué pena! El fuego ha quemado el bosque."));
     EXPECT_FALSE(p.minas->Juego().Activo());
+}
+
+// The scenario runner's contract: a press that runs the random queue dry still leaves in the transcript
+// what it did before, here the fuse it put out.
+TEST(Minas, LaPulsacionSinAzarDejaDibujadoLoQueHizo) {
+    apoyo::CarpetaDeFuentesPrivada();
+    platform::HeadlessHost host(Partida::Marco());
+    platform::Application app(host);
+    escenario::ColaAzar azar({});
+    escenario::RepartoFijo reparto(apoyo::ContenidoDe({"DF..........",
+                                                       "............",
+                                                       "............",
+                                                       "............",
+                                                       "............",
+                                                       "............",
+                                                       "............",
+                                                       "............",
+                                                       "............",
+                                                       "...........O"}),
+                                   Parcela{6, 5});
+    escenario::ResultadoCerrado cerrado;
+    apoyo::Registro registro;
+    Minas minas({.azar = &azar, .reparto = &reparto, .resultado = &cerrado, .traza = &registro});
+    minas.Show();
+    minas.Timer2_Timer();
+    auto clic = [&](int16_t col, int16_t fila) {
+        const PuntoSuperficie c = Tablero::CentroDe({col, fila});
+        minas.picTabla_MouseDown(1, 0, static_cast<float>(c.x), static_cast<float>(c.y));
+        minas.picTabla_MouseUp(1, 0, static_cast<float>(c.x), static_cast<float>(c.y));
+    };
+    clic(1, 1);                                         // the fuse
+    EXPECT_THROW(clic(12, 10), escenario::AzarAgotado); // the owl looks for the hidden fire
+    ASSERT_GE(registro.lineas.size(), 2u);
+    EXPECT_EQ(registro.lineas.back(), "ficha 1 1 1 0");
+    EXPECT_EQ(registro.lineas[registro.lineas.size() - 2], "ficha 12 10 1 1") << "the pressed look";
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <variant>
@@ -450,6 +451,25 @@ TEST(Reglas, MechaYBuhoDuranLoQueDuran) {
     EXPECT_EQ(r.BuhoPendiente(), std::nullopt);
     EXPECT_EQ(r.UltimoBuho(), (Buho{{12, 5}, r.Modelo().IndiceDe(11, 6), 3}));
     EXPECT_EQ(r.Modelo().Estado(12, 5), EstadoParcela::Descubierta);
+}
+
+// A press whose random draw fails midway hands over what it had done: the fuse it put out is drawn.
+TEST(Reglas, UnaPulsacionInterrumpidaEntregaLoHecho) {
+    class AzarSeco : public FuenteAzar {
+    public:
+        float Siguiente() override { throw std::runtime_error("sin azar"); }
+    };
+    AzarSeco azar;
+    Reglas r(Juego, azar);
+    r.Modelo().CrearArrays();
+    apoyo::PonerTablero(r.Modelo(), Bosque);
+    r.Comenzar(std::nullopt);
+    r.Activar();
+    r.PulsarParcela({1, 8});
+    EXPECT_THROW(r.PulsarParcela({12, 5}), std::runtime_error);
+    EXPECT_EQ(Textos(r.Interrumpidos()), Textos({Tile(1, 8, f::Abierta(1))}));
+    EXPECT_EQ(Textos(r.PulsarParcela({4, 1})), Textos({Tile(4, 1, f::Abierta(2)), Sigue(Efecto::Cerca)}));
+    EXPECT_TRUE(r.Interrumpidos().empty()) << "a press that ends leaves nothing interrupted";
 }
 
 } // namespace
