@@ -523,9 +523,12 @@ private:
         Buffer& b = w.buffers[pick];
         Buffer& other = w.buffers[1 - pick];
         const std::ptrdiff_t pitch = static_cast<std::ptrdiff_t>(w.bufferSize.width) * 4;
-        for (const Rect& r : b.stale) CopyScaled(w.composed, r, scale, b.pixels, pitch);
+        // Opaque in the unused byte too: a compositor that copies the pixels as they are (weston's software
+        // renderer) would otherwise hand a screenshot a transparent window.
+        constexpr std::uint32_t opaque = 0xFF000000u;
+        for (const Rect& r : b.stale) CopyScaled(w.composed, r, scale, b.pixels, pitch, opaque);
         for (const Rect& r : w.unsent) {
-            CopyScaled(w.composed, r, scale, b.pixels, pitch);
+            CopyScaled(w.composed, r, scale, b.pixels, pitch, opaque);
             AddRect(other.stale, r);
             const Rect s = ScaleRect(r, scale);
             wl_surface_damage_buffer(w.surface, s.left, s.top, s.right - s.left, s.bottom - s.top);
