@@ -1,9 +1,10 @@
-/* A compositor module for tests: a seat with a pointer that a test drives through a pair of named pipes,
- * and the place of every desktop window on request. The headless backend has no input devices of its
+/* A compositor module for tests: a seat with a pointer and a keyboard that a test drives through a pair of
+ * named pipes, and the place of every desktop window on request. The headless backend has no input devices of its
  * own, and a client library may refuse a compositor without a seat.
  *   weston --modules=asiento_prueba.so, with ASCUERA_ORDENES and ASCUERA_RESPUESTAS naming the pipes.
  * Orders, one a line: "mover X Y" (global coordinates), "pulsar B" / "soltar B" (1 primary, 2 middle,
- * 3 secondary), "ventanas" (one line "x y width height title" per mapped window, topmost first, then
+ * 3 secondary), "tecla_abajo K" / "tecla_arriba K" (a key of the keyboard by its evdev code, to the
+ * window that has the keyboard), "ventanas" (one line "x y width height title" per mapped window, topmost first, then
  * "fin": the window's own surface, decorations drawn beside it left out; a surface shown over a window as a
  * part of it, a sub-surface, comes before it as a window without a title), "pixel X Y" (the colours of the window under
  * the point, "RRGGBB" for each buffer pixel of its square, "nada" where no window is; then "ok"). Every order is
@@ -28,6 +29,10 @@ void notify_motion_absolute(struct weston_seat* seat, const struct timespec* tim
 void notify_button(struct weston_seat* seat, const struct timespec* time, int32_t button,
                    enum wl_pointer_button_state state);
 void notify_pointer_frame(struct weston_seat* seat);
+struct xkb_keymap;
+int weston_seat_init_keyboard(struct weston_seat* seat, struct xkb_keymap* keymap);
+void notify_key(struct weston_seat* seat, const struct timespec* time, uint32_t key, enum wl_keyboard_key_state state,
+                enum weston_key_state_update update_state);
 
 struct asiento {
     struct weston_compositor* compositor;
@@ -145,6 +150,10 @@ static void orden(struct asiento* a, const char* texto) {
     } else if (sscanf(texto, "soltar %d", &b) == 1) {
         notify_button(&a->seat, &ahora, boton(b), WL_POINTER_BUTTON_STATE_RELEASED);
         notify_pointer_frame(&a->seat);
+    } else if (sscanf(texto, "tecla_abajo %d", &b) == 1) {
+        notify_key(&a->seat, &ahora, (uint32_t)b, WL_KEYBOARD_KEY_STATE_PRESSED, STATE_UPDATE_AUTOMATIC);
+    } else if (sscanf(texto, "tecla_arriba %d", &b) == 1) {
+        notify_key(&a->seat, &ahora, (uint32_t)b, WL_KEYBOARD_KEY_STATE_RELEASED, STATE_UPDATE_AUTOMATIC);
     } else if (sscanf(texto, "pixel %lf %lf", &x, &y) == 2) {
         pixel(a, x, y);
     } else if (strcmp(texto, "ventanas") == 0) {
@@ -183,6 +192,7 @@ WL_EXPORT int wet_module_init(struct weston_compositor* compositor, int* argc, c
     a->compositor = compositor;
     weston_seat_init(&a->seat, compositor, "asiento-prueba");
     weston_seat_init_pointer(&a->seat);
+    weston_seat_init_keyboard(&a->seat, NULL); /* the compositor's own layout */
     if (!ordenes || !respuestas) return 0;
     /* Opened for reading and writing, so that neither end ever sees the other closed. */
     a->ordenes = open(ordenes, O_RDWR | O_NONBLOCK | O_CLOEXEC);

@@ -5,7 +5,8 @@
 # result window opens centred over the game and its close button closes it, the exit button ends the
 # program with status 0; no OpenGL library is mapped and nothing is said on standard error.
 #   salida: as above.   cierre: the title bar's close button ends the program with status 0 at once.
-#   weston-run-test --asiento MODULE [--scale N] juego_wayland.sh salida|cierre PROGRAM
+#   teclas: Q alone leaves the game running, Ctrl+Q ends it with status 0.   escape: Escape ends it so.
+#   weston-run-test --asiento MODULE [--scale N] juego_wayland.sh salida|cierre|teclas|escape PROGRAM
 set -u
 modo=$1
 programa=$2
@@ -91,20 +92,41 @@ if grep -q -E 'libGL|swrast|libEGL|mesa' "/proc/$apid/maps"; then
 fi
 echo "no OpenGL library mapped; threads: $(ls "/proc/$apid/task" | wc -l); peak RSS so far $(awk '/VmHWM/ {print $2}' "/proc/$apid/status") kB"
 
-# The title bar's close button asks the program to end, as a window manager's does.
-if [ "$modo" = cierre ]; then
+# The program ends within 5 s of what was done ($1) with status 0 and nothing on standard error.
+acaba() {
+    local inicio
     inicio=$(date +%s%N)
-    clic $((vx + 788)) $((vy - 12))
     while vivo && [ $(( ($(date +%s%N) - inicio) / 1000000 )) -lt 5000 ]; do sleep 0.01; done
-    vivo && fallo "the program still runs 5 s after the title bar's close button"
+    vivo && fallo "the program still runs 5 s after $1"
     wait "$apid"
     estado=$?
     apid=""
-    [ "$estado" -eq 0 ] || fallo "exit status $estado after the close button"
+    [ "$estado" -eq 0 ] || fallo "exit status $estado after $1"
     [ -s "$trabajo/errores" ] && fallo "standard error: $(cat "$trabajo/errores")"
-    echo "the title bar's close button ended the program: exit status 0, nothing on standard error"
+    echo "$1 ended the program: exit status 0, nothing on standard error"
     exit 0
-fi
+}
+# evdev codes of the keys
+tecla() { local k; for k in "$@"; do orden tecla_abajo "$k" >/dev/null; done; for k in "$@"; do orden tecla_arriba "$k" >/dev/null; done; }
+KEY_ESC=1 KEY_Q=16 KEY_LEFTCTRL=29
+case "$modo" in
+cierre)
+    # The title bar's close button asks the program to end, as a window manager's does.
+    clic $((vx + 788)) $((vy - 12))
+    acaba "the title bar's close button" ;;
+teclas)
+    # The keyboard goes to the window the compositor activated; the pointer is left off it.
+    orden mover 5 1000 >/dev/null
+    tecla $KEY_Q
+    sleep 0.5
+    vivo || fallo "Q without Ctrl ended the program"
+    tecla $KEY_LEFTCTRL $KEY_Q
+    acaba "Ctrl+Q" ;;
+escape)
+    orden mover 5 1000 >/dev/null
+    tecla $KEY_ESC
+    acaba "Escape" ;;
+esac
 
 sleep 1.6
 resultado=""
