@@ -1,5 +1,6 @@
 #include "platform/wayland_host/DesktopHost.h"
 
+#include <dlfcn.h>
 #include <wayland-client.h>
 
 #include <cstdlib>
@@ -7,7 +8,6 @@
 
 #include "platform/forms/DisplayPath.h"
 #include "platform/sdl_host/SdlHost.h"
-#include "platform/sdl_host/X11Window.h"
 #include "platform/wayland_host/WaylandHost.h"
 
 namespace platform {
@@ -33,6 +33,22 @@ void AskCompositor(DisplayOffer& offer) {
     wl_display_disconnect(display);
 }
 
+// Whether the X server that DISPLAY names accepts a connection; the X library is looked up, not linked, as
+// a Wayland session may have none.
+bool XAnswers() {
+    if (!std::getenv("DISPLAY")) return false;
+    void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return false;
+    using Open = void* (*)(const char*);
+    using Close = int (*)(void*);
+    auto open = reinterpret_cast<Open>(dlsym(library, "XOpenDisplay"));
+    auto close = reinterpret_cast<Close>(dlsym(library, "XCloseDisplay"));
+    void* display = open && close ? open(nullptr) : nullptr;
+    if (display) close(display);
+    dlclose(library);
+    return display != nullptr;
+}
+
 } // namespace
 
 std::unique_ptr<Host> CreateDesktopHost() {
@@ -45,7 +61,7 @@ std::unique_ptr<Host> CreateDesktopHost() {
     if (!std::getenv("WAYLAND_DISPLAY") || !std::getenv("XDG_RUNTIME_DIR")) return CreateSdlHost();
     DisplayOffer offer;
     AskCompositor(offer);
-    offer.xAnswers = X11Answers();
+    offer.xAnswers = XAnswers();
     if (!ServedByOwnWayland(nullptr, offer)) return CreateSdlHost();
     try {
         return CreateWaylandHost();
