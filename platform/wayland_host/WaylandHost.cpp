@@ -512,7 +512,10 @@ private:
             return;
         }
         const int scale = Scale();
+        const bool fresh = w.bufferScale != scale || !w.buffers[0].buffer;
         if (!MakeBuffers(w, scale)) return;
+        // New buffers, at a new scale perhaps: the whole surface is shown anew.
+        if (fresh) w.unsent.assign(1, Rect{0, 0, w.composed.Width(), w.composed.Height()});
         int pick = -1;
         for (int i = 0; i < 2 && pick < 0; ++i)
             if (!w.buffers[(w.next + i) % 2].busy) pick = (w.next + i) % 2;
