@@ -15,6 +15,7 @@
 #include "game/Reglas.h"
 #include "game/Tablero.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/PictureBox.h"
 #include "platform/forms/Timer.h"
 #include "support/LibreriaGeneral.h"
 

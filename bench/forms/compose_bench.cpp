@@ -6,6 +6,8 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/HeadlessHost.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/PictureBox.h"
 
 using namespace platform;
 

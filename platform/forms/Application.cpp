@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/forms/Form.h"
+#include "platform/forms/PictureBox.h"
 #include "platform/forms/Timer.h"
 
 namespace platform {

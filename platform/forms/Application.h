@@ -13,7 +13,7 @@
 #include "platform/forms/Host.h"
 #include "platform/forms/PointerRouting.h"
 #include "platform/forms/Screen.h"
-#include "platform/forms/Timer.h"
+#include "platform/forms/TimerQueue.h"
 
 namespace platform {
 

@@ -9,6 +9,8 @@
 #include "platform/drawing/FontSystem.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Backgrounds.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/PictureBox.h"
 
 namespace platform {
 

@@ -1,8 +1,7 @@
 #pragma once
-// The forms layer: top-level windows (Form), child picture surfaces (PictureBox) and labels (Label).
-// A form's client area is a bitmap that keeps what is drawn on it; the frame that the host presents is
-// that bitmap, the form's labels and its visible child surfaces, in that order, and the host composes it
-// only where something changed since the last presentation.
+// A top-level window of the forms layer. Its client area is a bitmap that keeps what is drawn on it; the
+// frame that the host presents is that bitmap, the form's labels and its visible child surfaces, in that
+// order, and the host composes it only where something changed since the last presentation.
 
 #include <cstdint>
 #include <functional>
@@ -15,6 +14,7 @@
 #include "platform/drawing/Font.h"
 #include "platform/drawing/Geometry.h"
 #include "platform/drawing/Picture.h"
+#include "platform/forms/Damage.h"
 #include "platform/forms/Event.h"
 #include "platform/forms/Frame.h"
 #include "platform/forms/Host.h"
@@ -149,89 +149,6 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     friend class PictureBox;
     friend class Label;
-};
-
-class PictureBox {
-public:
-    explicit PictureBox(Form& parent);
-    ~PictureBox();
-    PictureBox(const PictureBox&) = delete;
-    PictureBox& operator=(const PictureBox&) = delete;
-
-    // Move sets position and size in one call, in the parent's client pixels. A new size clears the
-    // surface to its back colour (it does not keep its picture).
-    void Move(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
-    std::int32_t Left() const { return left_; }
-    std::int32_t Top() const { return top_; }
-    std::int32_t Width() const { return width_; }
-    std::int32_t Height() const { return height_; }
-    void SetVisible(bool visible);
-    bool Visible() const { return visible_; }
-    void SetBackColor(COLORREF color);
-    COLORREF BackColor() const { return backColor_; }
-    void SetForeColor(COLORREF color);
-    COLORREF ForeColor() const { return foreColor_; }
-    void SetPicture(PicturePtr picture); // drawn at (0, 0); a hidden surface can carry a picture unseen
-    const PicturePtr& Picture() const { return picture_; }
-
-    DeviceContext& Hdc();  // the surface's own context (persistent)
-    DeviceContext GetDC(); // a window context of the surface
-    std::shared_ptr<const Bitmap> SurfaceBitmap() const { return bitmap_; }
-    Form& Parent() const { return parent_; }
-    void Refresh(); // raises Paint
-
-    Event<> Paint;
-    MouseEvent MouseDown;
-    MouseEvent MouseMove;
-    MouseEvent MouseUp;
-
-private:
-    void Changed(const Rect& surface) const; // a part of the surface, in its own pixels
-    void ChangedAll() const;
-    void Own(); // gives the surface pixels of its own before anything writes to them
-
-    Form& parent_;
-    std::int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-    bool visible_ = true;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    COLORREF backColor_{0x00C0C0C0};
-    COLORREF foreColor_{0};
-    PicturePtr picture_;
-    std::shared_ptr<Bitmap> bitmap_ = std::make_shared<Bitmap>();
-    bool borrowed_ = false; // bitmap_ is the picture's own, shown as it is until something draws
-    std::unique_ptr<DeviceContext> hdc_;
-};
-
-// A transparent label: its caption centred and word-wrapped in its rectangle, in its font and colour.
-class Label {
-public:
-    explicit Label(Form& parent);
-    ~Label();
-    Label(const Label&) = delete;
-    Label& operator=(const Label&) = delete;
-
-    void Move(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
-    Rect Bounds() const { return {left_, top_, left_ + width_, top_ + height_}; }
-    void SetCaption(std::string caption);
-    const std::string& Caption() const { return caption_; }
-    void SetFont(const StdFont& font);
-    const StdFont& Font() const { return font_; }
-    void SetForeColor(COLORREF color);
-    COLORREF ForeColor() const { return foreColor_; }
-    void SetVisible(bool visible);
-    bool Visible() const { return visible_; }
-
-    void DrawOnto(DeviceContext& dc) const; // used by the compositor
-
-private:
-    Form& parent_;
-    std::int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-    std::string caption_;
-    StdFont font_{};
-    COLORREF foreColor_{0};
-    bool visible_ = true;
-    mutable DeviceFontPtr deviceFont_; // kept between frames, with the resolution it was made for
-    mutable int deviceFontDpi_ = 0;
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
 // Labels: a caption drawn by the form's compositor, centred and word-wrapped within the label's box.
 
+#include "platform/forms/Label.h"
+
 #include <algorithm>
 
 #include "platform/drawing/FontSystem.h"

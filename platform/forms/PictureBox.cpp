@@ -1,11 +1,12 @@
 // Child picture surfaces of a form: persistent pixels of their own, laid over the form's client area.
 
+#include "platform/forms/PictureBox.h"
+
 #include <algorithm>
 
 #include "platform/drawing/FontSystem.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Backgrounds.h"
-#include "platform/forms/Form.h"
 
 namespace platform {
 

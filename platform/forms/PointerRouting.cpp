@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/forms/Form.h"
+#include "platform/forms/PictureBox.h"
 
 namespace platform {
 

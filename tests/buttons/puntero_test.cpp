@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/forms/PictureBox.h"
 #include "support/Errores.h"
 #include "tests/buttons/Mesa.h"
 

@@ -12,6 +12,7 @@
 #include "platform/forms/Event.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/HeadlessHost.h"
+#include "platform/forms/PictureBox.h"
 
 using platform::Event;
 using platform::Subscription;

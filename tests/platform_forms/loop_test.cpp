@@ -11,6 +11,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/HeadlessHost.h"
+#include "platform/forms/PictureBox.h"
 #include "platform/forms/Timer.h"
 
 using namespace platform;

@@ -9,6 +9,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/HeadlessHost.h"
+#include "platform/forms/PictureBox.h"
 
 using namespace platform;
 

@@ -31,6 +31,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Frame.h"
+#include "platform/forms/PictureBox.h"
 #include "platform/sdl_host/SdlHost.h"
 #include "tests/sdl/XCierre.h"
 

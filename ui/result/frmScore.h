@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/forms/Form.h"
+#include "platform/forms/Label.h"
 
 class MultiBoton2;
 
