@@ -102,8 +102,8 @@ private:
     platform::PictureBox picTabla;
     platform::PictureBox picGraf;
     platform::PicturePtr imgSalir;
-    platform::Timer Timer1;
-    platform::Timer Timer2;
+    platform::Timer Timer1{App()};
+    platform::Timer Timer2{App()};
     std::unique_ptr<MultiBoton2> MBSalir;
     std::unique_ptr<GestorFuentes> Fuentes;
     std::string RutaDatos;

@@ -25,7 +25,12 @@ Application::Application(Host& host) : host_(host), screen_(host) {
     current = this;
 }
 
-Application::~Application() { current = nullptr; }
+Application::~Application() {
+    // Forms and timers that outlive their application must not reach it afterwards.
+    for (Form* form : forms_) form->ApplicationGone();
+    timers_.ForEach([](Timer* timer) { timer->ApplicationGone(); });
+    current = nullptr;
+}
 
 Application& Application::Current() {
     if (!current) throw std::logic_error("no Application exists");

@@ -40,10 +40,9 @@ Application& Form::App() const {
 
 Form::~Form() {
     *alive_ = false;
-    Application* app = Application::Instance();
     // No Unload event here: the derived form that would handle it is already gone.
-    if (window_ != 0 && app) app->GetHost().DestroyWindow(window_);
-    if (app) app->UnregisterForm(this);
+    if (window_ != 0 && app_) app_->GetHost().DestroyWindow(window_);
+    if (app_) app_->UnregisterForm(this);
 }
 
 void Form::SetIcon(std::shared_ptr<const Bitmap> icon) {
@@ -57,12 +56,12 @@ void Form::SetIcon(std::shared_ptr<const Bitmap> icon) {
 void Form::SetIcon(std::function<std::shared_ptr<const Bitmap>()> load) {
     icon_ = std::move(load);
     if (window_ != 0)
-        if (auto icon = Icon()) Application::Current().GetHost().SetIcon(window_, *icon);
+        if (auto icon = Icon()) App().GetHost().SetIcon(window_, *icon);
 }
 
 void Form::SetCaption(std::string caption) {
     caption_ = std::move(caption);
-    if (window_ != 0) Application::Current().GetHost().SetCaption(window_, caption_);
+    if (window_ != 0) App().GetHost().SetCaption(window_, caption_);
 }
 
 void Form::SetBackColor(COLORREF color) {
@@ -94,7 +93,7 @@ void Form::SetOuterSize(std::int32_t width, std::int32_t height) {
     outer_ = {std::max(0, width), std::max(0, height)};
     Size client = outer_;
     if (window_ != 0) {
-        Host& host = Application::Current().GetHost();
+        Host& host = App().GetHost();
         host.SetOuterSize(window_, outer_.width, outer_.height);
         client = host.ClientSize(window_);
     }
@@ -115,7 +114,7 @@ void Form::ResetClientArea() {
 
 void Form::Load() {
     if (window_ != 0) return;
-    Application& app = Application::Current();
+    Application& app = App();
     app.RegisterForm(this);
     Host& host = app.GetHost();
     WindowSpec spec;
@@ -139,7 +138,7 @@ void Form::Show() {
     Load();
     if (!*alive || window_ == 0) return; // unloaded by its own Load handler
     if (!visible_) {
-        Application::Current().GetHost().ShowWindow(window_, true);
+        App().GetHost().ShowWindow(window_, true);
         visible_ = true;
         Refresh();
         if (!*alive || window_ == 0) return;
@@ -147,7 +146,7 @@ void Form::Show() {
     const Rect all{0, 0, client_.width, client_.height};
     const Frame frame = PresentedFrame();
     ClearDirty();
-    Application::Current().GetHost().Present(window_, frame, std::span<const Rect>(&all, 1));
+    App().GetHost().Present(window_, frame, std::span<const Rect>(&all, 1));
     // The frame is on the screen: now what it does not show.
     auto work = std::exchange(afterFirstFrame_, {});
     for (auto& step : work) {
@@ -159,7 +158,7 @@ void Form::Show() {
 
 void Form::ShowModal(Form& owner) {
     auto alive = alive_;
-    Application& app = Application::Current();
+    Application& app = App();
     if (window_ == 0) {
         owner_ = owner.Window();
     } else if (owner_ != owner.Window()) {
@@ -190,10 +189,10 @@ void Form::Unload() {
     if (!*alive) return;
     unloading_ = false;
     if (window_ == 0) return;
-    Application::Current().ReleaseCapture(this);
-    Application::Current().PointerGone(this);
+    App().ReleaseCapture(this);
+    App().PointerGone(this);
     if (!*alive || window_ == 0) return;
-    Application::Current().GetHost().DestroyWindow(window_);
+    App().GetHost().DestroyWindow(window_);
     window_ = 0;
     visible_ = false;
     owner_ = 0;

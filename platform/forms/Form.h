@@ -104,6 +104,7 @@ public:
     KeyEvent KeyUp;
 
     // Used by the forms layer itself.
+    void ApplicationGone() { app_ = nullptr; } // the application ended before the form
     void AddChild(PictureBox* child);
     void RemoveChild(PictureBox* child);
     void AddLabel(Label* label);

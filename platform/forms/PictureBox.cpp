@@ -18,7 +18,7 @@ PictureBox::PictureBox(Form& parent) : parent_(parent) { parent_.AddChild(this);
 
 PictureBox::~PictureBox() {
     *alive_ = false;
-    if (Application* app = Application::Instance()) app->ForgetSurface(this);
+    if (parent_.app_) parent_.app_->ForgetSurface(this);
     parent_.RemoveChild(this);
 }
 

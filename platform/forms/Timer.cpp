@@ -1,4 +1,4 @@
-// Timers tick from the event loop of the living application, on its clock.
+// Timers tick from the event loop of the application they were made in, on its clock.
 
 #include "platform/forms/Timer.h"
 
@@ -8,21 +8,14 @@
 
 namespace platform {
 
-namespace {
-std::uint64_t Now() {
-    Application* app = Application::Instance();
-    return app ? app->NowMs() : 0;
-}
-} // namespace
-
-Timer::Timer() {
-    if (Application* app = Application::Instance()) app->RegisterTimer(this);
-}
+Timer::Timer(Application& app) : app_(&app) { app_->RegisterTimer(this); }
 
 Timer::~Timer() {
     *alive_ = false;
-    if (Application* app = Application::Instance()) app->UnregisterTimer(this);
+    if (app_) app_->UnregisterTimer(this);
 }
+
+std::uint64_t Timer::Now() const { return app_ ? app_->NowMs() : 0; }
 
 void Timer::SetInterval(std::uint32_t milliseconds) {
     interval_ = milliseconds;
@@ -30,11 +23,7 @@ void Timer::SetInterval(std::uint32_t milliseconds) {
 }
 
 void Timer::SetEnabled(bool enabled) {
-    if (enabled && !enabled_) {
-        // A timer made before the application joins its loop when first enabled.
-        if (Application* app = Application::Instance()) app->RegisterTimer(this);
-        nextDue_ = Now() + interval_;
-    }
+    if (enabled && !enabled_) nextDue_ = Now() + interval_;
     enabled_ = enabled;
 }
 

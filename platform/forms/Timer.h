@@ -16,7 +16,7 @@ class Application;
 
 class Timer {
 public:
-    Timer();
+    explicit Timer(Application& app); // ticks in this application's loop, on its clock
     ~Timer();
     Timer(const Timer&) = delete;
     Timer& operator=(const Timer&) = delete;
@@ -31,8 +31,12 @@ public:
     // Used by the event loop.
     std::uint64_t NextDue() const { return nextDue_; }
     void Fire(std::uint64_t now);
+    void ApplicationGone() { app_ = nullptr; } // the application ended before the timer
 
 private:
+    std::uint64_t Now() const;
+
+    Application* app_;
     std::uint32_t interval_ = 0;
     bool enabled_ = false;
     bool running_ = false;

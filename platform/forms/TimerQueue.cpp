@@ -14,6 +14,10 @@ void TimerQueue::Add(Timer* timer) {
 
 void TimerQueue::Remove(Timer* timer) { std::erase(timers_, timer); }
 
+void TimerQueue::ForEach(const std::function<void(Timer*)>& visit) const {
+    for (Timer* t : timers_) visit(t);
+}
+
 std::optional<std::uint64_t> TimerQueue::NextDue() const {
     std::optional<std::uint64_t> next;
     for (const Timer* t : timers_) {

@@ -14,6 +14,7 @@ class TimerQueue {
 public:
     void Add(Timer* timer);
     void Remove(Timer* timer);
+    void ForEach(const std::function<void(Timer*)>& visit) const;
     std::optional<std::uint64_t> NextDue() const;
     // Each timer ticks at most once a call, earliest due first; afterEach runs after every tick.
     void FireDue(const std::function<std::uint64_t()>& now, const std::function<void()>& afterEach);

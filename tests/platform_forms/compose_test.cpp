@@ -121,7 +121,7 @@ TEST_F(Compose, FirstFrameOnShowThenOnlyWhenSomethingChanged) {
     EXPECT_EQ(host.FrameCount(form.Window()), 1); // nothing changed, nothing presented
 
     // A fresh window context schedules a frame when released, from a timer handler as from anywhere.
-    Timer t;
+    Timer t{app};
     Subscription s = t.Tick.Subscribe([&] {
         t.SetEnabled(false);
         DeviceContext dc = form.GetDC();

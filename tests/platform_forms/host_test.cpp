@@ -11,6 +11,8 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/HeadlessHost.h"
+#include "platform/forms/PictureBox.h"
+#include "platform/forms/Timer.h"
 
 using namespace platform;
 
@@ -78,6 +80,31 @@ TEST(HeadlessHost, WindowFrames) {
     EXPECT_EQ(host.Windows(), std::vector<WindowId>{framed});
     EXPECT_EQ(host.FrameCount(bare), 1); // the record outlives the window
     EXPECT_EQ(host.LastFrame(bare)->Pixel(1, 1), 0x123456u);
+}
+
+// Forms, surfaces and timers belong to the application they were made in: one that outlives it reaches
+// neither it (freed; a sanitizer build reads it) nor the next application.
+TEST(Application, WhatOutlivesItsApplicationReachesNoOther) {
+    HeadlessHost host;
+    auto first = std::make_unique<Application>(host);
+    auto form = std::make_unique<Form>();
+    auto surface = std::make_unique<PictureBox>(*form);
+    auto timer = std::make_unique<Timer>(*first);
+    form->Show();
+    first.reset();
+
+    Application next(host);
+    int ticks = 0;
+    Subscription counted = timer->Tick.Subscribe([&] { ++ticks; });
+    timer->SetInterval(10);
+    timer->SetEnabled(true);
+    next.RunUntil(host.Now() + 100, nullptr);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_THROW(form->Show(), std::logic_error);
+    surface.reset();
+    timer.reset();
+    form.reset();
+    next.DoEvents();
 }
 
 TEST(Application, Services) {

@@ -50,7 +50,7 @@ protected:
 } // namespace
 
 TEST_F(Loop, TimersFireInOrderOfTheirDeadlines) {
-    Timer a, b;
+    Timer a{app}, b{app};
     auto sa = Record(a, "a"), sb = Record(b, "b");
     Arm(a, 300);
     Arm(b, 500);
@@ -60,7 +60,7 @@ TEST_F(Loop, TimersFireInOrderOfTheirDeadlines) {
 }
 
 TEST_F(Loop, EnablingStartsAFullIntervalAndDisablingStops) {
-    Timer a;
+    Timer a{app};
     auto sa = Record(a, "a");
     a.SetInterval(100);
     app.RunUntil(250, nullptr);
@@ -84,7 +84,7 @@ TEST_F(Loop, EnablingStartsAFullIntervalAndDisablingStops) {
 // A handler that runs a nested loop (a wait that handles events) is not entered again by its own
 // timer, while the other timers keep ticking inside the nested loop.
 TEST_F(Loop, AHandlerInANestedLoopIsNotReentered) {
-    Timer slow, other;
+    Timer slow{app}, other{app};
     int depth = 0, deepest = 0;
     bool nested = false;
     Subscription s = slow.Tick.Subscribe([&] {
@@ -116,7 +116,7 @@ TEST_F(Loop, AHandlerInANestedLoopIsNotReentered) {
 // After a block that holds the thread, a late timer ticks once and starts its cadence afresh: no burst
 // of the ticks that were missed.
 TEST_F(Loop, NoBurstAfterALongBlock) {
-    Timer a;
+    Timer a{app};
     bool blocked = false;
     Subscription s = a.Tick.Subscribe([&] {
         log.emplace_back("a", host.Now());
@@ -131,8 +131,8 @@ TEST_F(Loop, NoBurstAfterALongBlock) {
 }
 
 TEST_F(Loop, TimerHandlerMayDestroyItsTimer) {
-    auto a = std::make_unique<Timer>();
-    Timer b;
+    auto a = std::make_unique<Timer>(app);
+    Timer b{app};
     Subscription s = a->Tick.Subscribe([&] { a.reset(); });
     auto sb = Record(b, "b");
     Arm(*a, 100);
@@ -158,7 +158,7 @@ TEST_F(Loop, ModalShowReturnsWhenItsWindowUnloads) {
     Subscription ou = owner.MouseUp.Subscribe([&](auto...) { ownerInput.push_back("up"); });
     Subscription om = owner.MouseMove.Subscribe([&](auto...) { ownerInput.push_back("move"); });
     Subscription close = button.MouseUp.Subscribe([&](auto...) { modal.Unload(); });
-    Timer clock;
+    Timer clock{app};
     auto sc = Record(clock, "clock");
     Arm(clock, 40);
 
@@ -170,7 +170,7 @@ TEST_F(Loop, ModalShowReturnsWhenItsWindowUnloads) {
     host.ScheduleEvent(110, Pointer(HostEvent::Kind::MouseUp, modal, 15, 15));
     host.ScheduleEvent(120, Pointer(HostEvent::Kind::MouseDown, owner, 5, 5));
 
-    Timer watchdog; // the clock above ticks for ever: a modal that never closes must not hang the test
+    Timer watchdog{app}; // the clock above ticks for ever: a modal that never closes must not hang the test
     Subscription w = watchdog.Tick.Subscribe([&] {
         ADD_FAILURE() << "the modal window did not close";
         modal.Unload();
@@ -200,7 +200,7 @@ TEST_F(Loop, ModalClosedByTheWindowManager) {
     Subscription u = modal.UnloadEvent.Subscribe([&] { ++unloads; });
     modal.SetBorderless(true);
     host.ScheduleEvent(50, {HostEvent::Kind::CloseRequest, 0}); // for no window: ignored
-    Timer later;
+    Timer later{app};
     Subscription t = later.Tick.Subscribe([&] {
         later.SetEnabled(false);
         host.PushEvent({HostEvent::Kind::CloseRequest, modal.Window()});
@@ -243,7 +243,7 @@ TEST_F(Loop, InputDuringABlockIsHandledAfterwardsInOrder) {
         PictureBox surface(form);
         ShowPlain(form);
         surface.Move(0, 0, 50, 50);
-        Timer t;
+        Timer t{app};
         std::vector<std::string> seen;
         Subscription s = t.Tick.Subscribe([&] {
             t.SetEnabled(false);
