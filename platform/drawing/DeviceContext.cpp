@@ -162,87 +162,57 @@ Point DeviceContext::MoveTo(std::int32_t x, std::int32_t y) { return std::exchan
 void DeviceContext::LineTo(std::int32_t x, std::int32_t y) {
     const Point from = std::exchange(position_, Point{x, y});
     if (!target_ || pen_.style == Pen::Style::Null) return;
-    const Xrgb color = ToXrgb(pen_.color);
+    const std::int64_t dx = std::int64_t{x} - from.x;
+    const std::int64_t dy = std::int64_t{y} - from.y;
+    const std::int64_t steps = std::max(std::abs(dx), std::abs(dy)); // the end point is step `steps`, left out
+    const Box reach = Reachable(*target_, clip_);
+    if (steps == 0 || reach.Empty()) return;
     // Wider pens stamp a square centred on every point of the 1-pixel line. The game draws with 1-pixel
     // pens only; the cap keeps an absurd width from costing a stamp of the whole target per step.
     constexpr std::int32_t widestPen = 64;
     const std::int64_t size = std::clamp<std::int32_t>(pen_.width, 1, widestPen);
     const std::int64_t before = (size - 1) / 2;
     const std::int64_t after = size - 1 - before;
-    const Box reach = Reachable(*target_, clip_);
-    if (reach.Empty()) return;
 
-    const std::int64_t dx = std::int64_t{x} - from.x;
-    const std::int64_t dy = std::int64_t{y} - from.y;
+    // Step i lies at start + i * d / steps on each axis, rounded to the nearest, halves away from the start:
+    // i itself along the longer axis, and no division at all for the board's straight grid.
+    const auto along = [steps](std::int64_t start, std::int64_t d, std::int64_t i) {
+        const std::int64_t offset =
+            d == 0                 ? 0
+            : std::abs(d) == steps ? i
+                                   : static_cast<std::int64_t>((2 * Wide{i} * std::abs(d) + steps) / (2 * Wide{steps}));
+        return d < 0 ? start - offset : start + offset;
+    };
+    // Only the steps whose stamp can land within reach along the longer axis are walked, so that the work is
+    // bounded by the target, not by the coordinates.
     const bool xMajor = std::abs(dx) >= std::abs(dy);
-    const std::int64_t steps = xMajor ? std::abs(dx) : std::abs(dy); // the end point is step `steps`, left out
-    if (steps == 0) return;
-    const std::int64_t minor = xMajor ? std::abs(dy) : std::abs(dx);
-    const std::int64_t majorStep = (xMajor ? dx : dy) > 0 ? 1 : -1;
-    const std::int64_t minorStep = (xMajor ? dy : dx) >= 0 ? 1 : -1;
-    const std::int64_t majorStart = xMajor ? from.x : from.y;
-    const std::int64_t minorStart = xMajor ? from.y : from.x;
-
-    // Only the steps whose major coordinate lands within reach (widened by the pen) can show.
+    const std::int64_t start = xMajor ? from.x : from.y;
     const std::int64_t lo = (xMajor ? reach.left : reach.top) - after;
     const std::int64_t hi = (xMajor ? reach.right : reach.bottom) + before; // exclusive
-    std::int64_t first = 0;
-    std::int64_t last = steps; // exclusive
-    if (majorStep > 0) {
-        first = std::max(first, lo - majorStart);
-        last = std::min(last, hi - majorStart);
-    } else {
-        first = std::max(first, majorStart - hi + 1);
-        last = std::min(last, majorStart - lo + 1);
-    }
+    const bool forward = (xMajor ? dx : dy) > 0;
+    const std::int64_t first = std::max<std::int64_t>(0, forward ? lo - start : start - hi + 1);
+    const std::int64_t last = std::min(steps, forward ? hi - start : start - lo + 1); // exclusive
+
     Bitmap& dest = *target_;
-    if (size == 1 && minor == 0 && !clip_) {
-        // A straight 1-pixel line without clipping: the steps in reach are exactly the pixels to write.
-        if (first >= last) return;
-        const std::int64_t major0 = majorStart + first * majorStep;
-        if (xMajor ? (minorStart < reach.top || minorStart >= reach.bottom)
-                   : (minorStart < reach.left || minorStart >= reach.right))
-            return;
-        const std::int64_t stride = xMajor ? 1 : dest.Width();
-        auto at = static_cast<std::int64_t>(Index(dest, xMajor ? major0 : minorStart, xMajor ? minorStart : major0));
-        const std::int64_t step = stride * majorStep;
-        Xrgb* pixels = dest.Pixels().data();
-        for (std::int64_t i = first; i < last; ++i, at += step) pixels[at] = color;
-        const std::int64_t major1 = majorStart + (last - 1) * majorStep;
-        const std::int64_t lo0 = std::min(major0, major1), hi0 = std::max(major0, major1) + 1;
-        if (xMajor)
-            Touched(lo0, minorStart, hi0, minorStart + 1);
-        else
-            Touched(minorStart, lo0, minorStart + 1, hi0);
-        return;
-    }
-    if (first < last) {
-        // Every stamp lies within the line's bounding box widened by the pen, and within reach.
-        Box bounds{std::min<std::int64_t>(from.x, x) - before,
-                   std::min<std::int64_t>(from.y, y) - before,
-                   std::max<std::int64_t>(from.x, x) + after + 1,
-                   std::max<std::int64_t>(from.y, y) + after + 1};
-        bounds.Intersect(reach);
-        Touched(bounds.left, bounds.top, bounds.right, bounds.bottom);
-    }
+    Box touched{reach.right, reach.bottom, reach.left, reach.top}; // empty until a stamp lands
     for (std::int64_t i = first; i < last; ++i) {
-        // The minor coordinate rounds i * minor / steps to the nearest, halves away from the start.
-        // Straight lines (the board's grid) need no division at all.
-        const auto offset =
-            minor == 0 ? std::int64_t{0} : static_cast<std::int64_t>((2 * Wide{i} * minor + steps) / (2 * Wide{steps}));
-        const std::int64_t major = majorStart + i * majorStep;
-        const std::int64_t other = minorStart + offset * minorStep;
-        const std::int64_t px = xMajor ? major : other;
-        const std::int64_t py = xMajor ? other : major;
+        const std::int64_t px = along(from.x, dx, i);
+        const std::int64_t py = along(from.y, dy, i);
         Box stamp{px - before, py - before, px + after + 1, py + after + 1};
         stamp.Intersect(reach);
+        if (stamp.Empty()) continue;
         for (std::int64_t sy = stamp.top; sy < stamp.bottom; ++sy) {
             for (std::int64_t sx = stamp.left; sx < stamp.right; ++sx) {
                 if (!clip_ || clip_->Contains(static_cast<std::int32_t>(sx), static_cast<std::int32_t>(sy)))
-                    dest.Pixels()[Index(dest, sx, sy)] = color;
+                    dest.Pixels()[Index(dest, sx, sy)] = ToXrgb(pen_.color);
             }
         }
+        touched = {std::min(touched.left, stamp.left),
+                   std::min(touched.top, stamp.top),
+                   std::max(touched.right, stamp.right),
+                   std::max(touched.bottom, stamp.bottom)};
     }
+    Touched(touched.left, touched.top, touched.right, touched.bottom);
 }
 
 void DeviceContext::FillRect(const Rect& rect, COLORREF color) {
