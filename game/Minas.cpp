@@ -4,8 +4,8 @@
 
 #include <variant>
 
-#include "game/Imagenes.h"
 #include "platform/forms/Application.h"
+#include "support/Imagenes.h"
 #include "support/LibreriaGeneral.h"
 #include "support/Numeros.h"
 #include "ui/buttons/MultiBoton2.h"
@@ -29,12 +29,14 @@ Minas::Minas(const ColaboradoresMinas& c)
     SetCaption("Ascuera");
     SetBackColor(ColorFondo);
     SetForeColor(platform::COLORREF{0x00000000});
-    SetPicture(ImagenDelJuego("FONDO"));
+    // Every picture is decoded here, before any window: one that does not decode ends the program at start.
+    const support::Imagenes& imagenes = support::ImagenesIncorporadas();
+    SetPicture(imagenes.Fondo);
     picTabla.SetBackColor(ColorTabla);
     picTabla.SetForeColor(platform::COLORREF{0x00000000});
     picTabla.SetVisible(false);
     picGraf.SetVisible(false);
-    imgSalir = ImagenDelJuego("SALIR");
+    imgSalir = imagenes.Salir;
     // Neither the desktop's icon nor the sprite sheet shows in the first frame; the game starts well after.
     AfterFirstFrame([this] {
         // 256 KiB not kept for the window's life: decoded again should the window be made anew.
@@ -42,7 +44,7 @@ Minas::Minas(const ColaboradoresMinas& c)
             auto icono = platform::LoadResIcon("ICONO");
             return icono ? std::make_shared<const platform::Bitmap>(std::move(*icono)) : nullptr;
         }));
-        picGraf.SetPicture(ImagenDelJuego("FICHAS"));
+        picGraf.SetPicture(support::ImagenesIncorporadas().Fichas);
     });
     Timer1.SetInterval(1000);
     Timer2.SetInterval(250);

@@ -183,6 +183,8 @@ PicturePtr PictureFromBitmap(Bitmap bitmap) {
 
 PicturePtr LoadPicture(std::span<const std::uint8_t> data) { return Decode(data, false); }
 
+PicturePtr LoadBuiltInPicture(std::span<const std::uint8_t> data) { return Decode(data, true); }
+
 std::optional<Bitmap> LoadResIcon(std::string_view name) {
     const auto data = FindResource(name, "PNG");
     if (!data) return std::nullopt;

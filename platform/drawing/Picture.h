@@ -26,6 +26,9 @@ std::int32_t PixelsToHimetric(std::int32_t pixels);
 PicturePtr PictureFromBitmap(Bitmap bitmap);
 // Decodes PNG data; nullptr when it is not a picture.
 PicturePtr LoadPicture(std::span<const std::uint8_t> data);
+// Decodes PNG data that the build wrote for the program, a little faster (its chunks' checksums are
+// still checked); nullptr when it is not a picture.
+PicturePtr LoadBuiltInPicture(std::span<const std::uint8_t> data);
 // A picture resource of type "PNG" built into the executable; nullptr when missing.
 PicturePtr LoadResPicture(std::string_view name);
 // A picture resource for a window icon: its pixels keep the file's alpha in their top byte (255 where

@@ -2,15 +2,12 @@
 
 #include <string>
 
-#include "game/Imagenes.h"
+#include "support/Imagenes.h"
 #include "tests/apoyo/Plataforma.h"
 
 namespace apoyo {
 
-const platform::Bitmap& HojaDeFichas() {
-    static const platform::PicturePtr hoja = ImagenDelJuego("FICHAS");
-    return *hoja->bitmap;
-}
+const platform::Bitmap& HojaDeFichas() { return *support::ImagenesIncorporadas().Fichas->bitmap; }
 
 platform::Bitmap ImagenDeFicha(Ficha f) {
     constexpr int lado = Tablero::LadoFicha;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "game/Imagenes.h"
+#include "support/Imagenes.h"
 #include "tests/apoyo/Partida.h"
 #include "tools/escenario/Transcripcion.h"
 
@@ -98,7 +98,7 @@ TEST(Minas, ElBotonDeSalidaSeApagaAlPasarAlTablero) {
     const auto& sup = p.minas->Superficie();
     ASSERT_GT(sup.Left(), 57);
     ASSERT_LT(sup.Left(), 112); // the board covers the button's right part
-    const platform::PicturePtr salir = ImagenDelJuego("SALIR");
+    const platform::PicturePtr salir = support::ImagenesIncorporadas().Salir;
     // Which face the frame shows over the button's uncovered part: 0, 1, or -1 for neither.
     auto cara = [&] {
         const platform::Bitmap* cuadro = p.host.LastFrame(ventana);

@@ -1,35 +1,19 @@
 // The result window's design, its message font and its close button.
 #include "ui/result/frmScore.h"
 
-#include "platform/drawing/Picture.h"
+#include "support/Imagenes.h"
 #include "ui/buttons/MultiBoton2.h"
-
-namespace {
-
-// Stand-ins of the artwork's sizes for a build without it.
-platform::PicturePtr Imagen(std::string_view nombre) {
-    if (auto p = platform::LoadResPicture(nombre)) return p;
-    if (nombre == "FONDOSCORE") return platform::PictureFromBitmap(platform::Bitmap(590, 307, 0x1E5A28));
-    platform::Bitmap caras(38, 33, 0x1E5A28);
-    for (int y = 8; y < 25; ++y) {
-        caras.SetPixel(2 + y - 8 + 0, y, 0x9ACD32);
-        caras.SetPixel(19 + 2 + y - 8, y, 0xFFFFFF);
-    }
-    return platform::PictureFromBitmap(std::move(caras));
-}
-
-} // namespace
 
 frmScore::frmScore(const platform::Form& principal) : lbMsg(*this), principal_(principal) {
     SetCaption("Form1");
     SetBorderless(true);
     SetOuterSize(590, 307);
-    SetPicture(Imagen("FONDOSCORE"));
+    SetPicture(support::ImagenesIncorporadas().FondoScore);
     SetForeColor(platform::COLORREF{0x00FFFFFF});
     lbMsg.Move(152, 112, 257, 121);
     lbMsg.SetForeColor(platform::COLORREF{0x00FFFFFF});
     lbMsg.SetCaption("");
-    imgMB_ = Imagen("CERRAR");
+    imgMB_ = support::ImagenesIncorporadas().Cerrar;
     subs_[0] = LoadEvent.Subscribe([this] { Form_Load(); });
     subs_[1] = Paint.Subscribe([this] { Form_Paint(); });
     subs_[3] = KeyDown.Subscribe([this](int16_t k, int16_t s, bool r) { Form_KeyDown(k, s, r); });
