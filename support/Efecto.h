@@ -5,7 +5,9 @@
 
 namespace support {
 
-// The built-in effects by the moment that plays them; the value is the effect's number.
+// The built-in effects by the moment that plays them; the value is the effect's number, and effect N is the
+// resource FXNN of type WAVE. The one list of them: the build reads it (resources/CMakeLists.txt) to
+// synthesise, by these names, and embed one sound for each, so keep one effect a line, as `Name = number,`.
 enum class Efecto : std::int16_t {
     Victoria = 1,  // the game is won
     Tictac = 2,    // a mark set or taken away; each of the first four seconds of a burning fuse

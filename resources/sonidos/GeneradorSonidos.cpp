@@ -1,6 +1,7 @@
-// Synthesises the game's nine sound effects and writes them as RIFF WAVE files (PCM, mono) named
-// FX01.wav to FX09.wav into the folder given on the command line. Everything is computed here from
-// oscillators, filtered noise and envelopes; a fixed seed makes every build produce the same bytes.
+// Synthesises the game's sound effects and writes them as RIFF WAVE files (PCM, mono), effect N as FXNN.wav,
+// into the folder given on the command line, after it the effects as NUMBER=NAME by the names of the game's
+// list (support/Efecto.h). Everything is computed here from oscillators, filtered noise and envelopes; a fixed
+// seed makes every build produce the same bytes.
 
 #include <algorithm>
 #include <cmath>
@@ -335,8 +336,9 @@ Muestras Bosque(std::size_t n, double fs) {
     return s;
 }
 
-struct Efecto {
-    const char* nombre;
+// How the effect of that name in the game's list sounds.
+struct Receta {
+    const char* efecto;
     int frecuencia;
     int bits;
     double segundos;
@@ -388,6 +390,7 @@ std::vector<std::uint8_t> Wave(const Muestras& s, int frecuencia, int bits) {
     const std::uint32_t datos = static_cast<std::uint32_t>(s.size() * bloque);
     const std::uint32_t relleno = datos % 2; // chunks keep an even size
     std::vector<std::uint8_t> b;
+    b.reserve(4 + 8 + (8 + 16) + (8 + datos + relleno));
     EscribirEtiqueta(b, "RIFF");
     Escribir32(b, 4 + (8 + 16) + (8 + datos + relleno));
     EscribirEtiqueta(b, "WAVE");
@@ -417,34 +420,58 @@ std::vector<std::uint8_t> Wave(const Muestras& s, int frecuencia, int bits) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "uso: " << argv[0] << " CARPETA\n";
+    if (argc < 2) {
+        std::cerr << "uso: " << argv[0] << " CARPETA [NUMERO=NOMBRE]...\n";
         return 2;
     }
     const std::filesystem::path carpeta = argv[1];
-    const Efecto efectos[] = {
-        {"FX01", 11025, 8, 7.21, Fanfarria},
-        {"FX02", 22050, 8, 0.05, Tic},
-        {"FX03", 22050, 16, 0.21, AbrirSuave},
-        {"FX04", 11025, 8, 0.14, AbrirHondo},
-        {"FX05", 22050, 8, 0.37, Llamarada},
-        {"FX06", 22050, 16, 0.67, Buho},
-        {"FX07", 11025, 8, 1.97, Rescoldo},
-        {"FX08", 11025, 8, 1.06, Explosion},
-        {"FX09", 22050, 8, 2.82, Bosque},
+    const Receta recetas[] = {
+        {"Victoria", 11025, 8, 7.21, Fanfarria},
+        {"Tictac", 22050, 8, 0.05, Tic},
+        {"Cerca", 22050, 16, 0.21, AbrirSuave},
+        {"Claro", 11025, 8, 0.14, AbrirHondo},
+        {"Llamas", 22050, 8, 0.37, Llamarada},
+        {"Buho", 22050, 16, 0.67, Buho},
+        {"Derrota", 11025, 8, 1.97, Rescoldo},
+        {"Explosion", 11025, 8, 1.06, Explosion},
+        {"SinUso", 22050, 8, 2.82, Bosque},
     };
+    // Every effect of the list has its recipe and every recipe its effect, so that neither drifts alone.
+    std::vector<std::string> usadas;
     std::error_code ec;
     std::filesystem::create_directories(carpeta, ec);
-    for (const Efecto& e : efectos) {
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const std::size_t igual = arg.find('=');
+        const std::string numero = igual == std::string::npos ? "" : arg.substr(0, igual);
+        const std::string nombre = igual == std::string::npos ? "" : arg.substr(igual + 1);
+        if (numero.empty() || numero.size() > 2 || numero.find_first_not_of("0123456789") != std::string::npos) {
+            std::cerr << "efecto mal escrito: " << arg << " (NUMERO=NOMBRE)\n";
+            return 2;
+        }
+        const auto receta =
+            std::find_if(std::begin(recetas), std::end(recetas), [&](const Receta& r) { return nombre == r.efecto; });
+        if (receta == std::end(recetas)) {
+            std::cerr << "no hay receta para el efecto " << nombre << '\n';
+            return 1;
+        }
+        usadas.push_back(nombre);
+        const Receta& e = *receta;
         const std::size_t n = static_cast<std::size_t>(std::llround(e.segundos * e.frecuencia));
         Muestras s = e.sintetizar(n, e.frecuencia);
         Acabar(s, e.frecuencia);
         const std::vector<std::uint8_t> bytes = Wave(s, e.frecuencia, e.bits);
-        const std::filesystem::path ruta = carpeta / (std::string(e.nombre) + ".wav");
+        const std::filesystem::path ruta = carpeta / ("FX" + std::string(2 - numero.size(), '0') + numero + ".wav");
         std::ofstream f(ruta, std::ios::binary);
         f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         if (!f) {
             std::cerr << "no se pudo escribir " << ruta << '\n';
+            return 1;
+        }
+    }
+    for (const Receta& r : recetas) {
+        if (std::find(usadas.begin(), usadas.end(), r.efecto) == usadas.end()) {
+            std::cerr << "la receta " << r.efecto << " no es de ningún efecto de la lista\n";
             return 1;
         }
     }
