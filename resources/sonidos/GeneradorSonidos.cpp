@@ -15,99 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "Onda.h"
+#include "Sintesis.h"
+
 namespace {
 
-constexpr double dosPi = 2.0 * std::numbers::pi;
-
-using Muestras = std::vector<double>;
-
-// A small deterministic generator (xorshift64*), so the noise is the same on every machine.
-class Ruido {
-public:
-    explicit Ruido(std::uint64_t semilla) : estado_(semilla) {}
-    double Blanco() { // uniform in [-1, 1)
-        estado_ ^= estado_ >> 12;
-        estado_ ^= estado_ << 25;
-        estado_ ^= estado_ >> 27;
-        const std::uint64_t v = estado_ * 2685821657736338717ULL;
-        return static_cast<double>(v >> 11) / static_cast<double>(1ULL << 52) - 1.0;
-    }
-    double Uniforme() { return 0.5 * (Blanco() + 1.0); }
-
-private:
-    std::uint64_t estado_;
-};
-
-// RBJ biquad; its coefficients may be recomputed every sample for sweeps.
-class Biquad {
-public:
-    void PasoBajo(double fs, double f, double q = 0.707) { Calcular(fs, f, q, 0); }
-    void PasoAlto(double fs, double f, double q = 0.707) { Calcular(fs, f, q, 1); }
-    void PasoBanda(double fs, double f, double q) { Calcular(fs, f, q, 2); }
-    double operator()(double x) {
-        const double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
-        x2_ = x1_;
-        x1_ = x;
-        y2_ = y1_;
-        y1_ = y;
-        return y;
-    }
-
-private:
-    void Calcular(double fs, double f, double q, int tipo) {
-        f = std::clamp(f, 10.0, 0.45 * fs);
-        const double w = dosPi * f / fs;
-        const double alfa = std::sin(w) / (2.0 * q);
-        const double c = std::cos(w);
-        double b0 = 0, b1 = 0, b2 = 0;
-        if (tipo == 0) {
-            b0 = (1 - c) / 2;
-            b1 = 1 - c;
-            b2 = (1 - c) / 2;
-        } else if (tipo == 1) {
-            b0 = (1 + c) / 2;
-            b1 = -(1 + c);
-            b2 = (1 + c) / 2;
-        } else {
-            b0 = alfa;
-            b1 = 0;
-            b2 = -alfa;
-        }
-        const double a0 = 1 + alfa;
-        b0_ = b0 / a0;
-        b1_ = b1 / a0;
-        b2_ = b2 / a0;
-        a1_ = -2 * c / a0;
-        a2_ = (1 - alfa) / a0;
-    }
-    double b0_ = 0, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
-    double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
-};
-
-double Suave(double x) { // 0 to 1 with zero slope at both ends
-    x = std::clamp(x, 0.0, 1.0);
-    return x * x * (3.0 - 2.0 * x);
-}
-
-// Attack, hold and exponential release of a note lasting `dur` seconds, at time t from its start.
-double EnvolventeNota(double t, double ataque, double dur, double caida) {
-    if (t < 0) return 0;
-    if (t < ataque) return Suave(t / ataque);
-    if (t < dur) return 1.0 - 0.25 * (t - ataque) / std::max(dur - ataque, 1e-9);
-    return 0.75 * std::exp(-(t - dur) / caida);
-}
-
-double Nota(int semitonosDesdeLa4) { return 440.0 * std::pow(2.0, semitonosDesdeLa4 / 12.0); }
-
-// A brass-like voice: harmonics falling off with their number, none above the band limit of the rate.
-double Metal(double fase, double f, double brillo, double fs) {
-    double s = 0;
-    for (int k = 1; k <= 12; ++k) {
-        if (k * f > 0.42 * fs) break;
-        s += std::sin(k * fase) * std::pow(brillo, k - 1) / k;
-    }
-    return s;
-}
+using namespace sonidos;
 
 // Win: a bright fanfare in C major, then a held chord that shimmers away.
 Muestras Fanfarria(std::size_t n, double fs) {
@@ -344,78 +257,6 @@ struct Receta {
     double segundos;
     std::function<Muestras(std::size_t, double)> sintetizar;
 };
-
-// Levels: short fades at both ends keep the first and last samples at rest; then every effect is scaled
-// so that its loudest 50 ms carry the same power, measured above a low cut as the ear weighs it (a rumble
-// needs more power to sound as loud), and held below the peak ceiling.
-void Acabar(Muestras& s, double fs) {
-    const std::size_t entrada = std::min(s.size() / 4, static_cast<std::size_t>(0.002 * fs) + 1);
-    const std::size_t salida = std::min(s.size() / 4, static_cast<std::size_t>(0.010 * fs) + 1);
-    for (std::size_t i = 0; i < entrada; ++i) s[i] *= static_cast<double>(i) / entrada;
-    for (std::size_t i = 0; i < salida; ++i) s[s.size() - 1 - i] *= static_cast<double>(i) / salida;
-
-    Biquad corte;
-    corte.PasoAlto(fs, 150.0);
-    Muestras pesada(s.size());
-    std::transform(s.begin(), s.end(), pesada.begin(), [&](double v) { return corte(v); });
-    const std::size_t ventana = std::max<std::size_t>(1, std::min(s.size(), static_cast<std::size_t>(0.05 * fs)));
-    double suma = 0;
-    for (std::size_t i = 0; i < ventana; ++i) suma += pesada[i] * pesada[i];
-    double maxima = suma;
-    for (std::size_t i = ventana; i < s.size(); ++i) {
-        suma += pesada[i] * pesada[i] - pesada[i - ventana] * pesada[i - ventana];
-        maxima = std::max(maxima, suma);
-    }
-    const double rms = std::sqrt(std::max(maxima, 1e-12) / ventana);
-    const double objetivo = std::pow(10.0, -16.0 / 20.0);
-    const double techo = std::pow(10.0, -1.5 / 20.0);
-    double pico = 0;
-    for (double v : s) pico = std::max(pico, std::abs(v));
-    const double escala = std::min(objetivo / rms, techo / std::max(pico, 1e-12));
-    for (double& v : s) v *= escala;
-}
-
-void Escribir16(std::vector<std::uint8_t>& b, std::uint16_t v) {
-    b.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    b.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Escribir32(std::vector<std::uint8_t>& b, std::uint32_t v) {
-    Escribir16(b, static_cast<std::uint16_t>(v & 0xFFFF));
-    Escribir16(b, static_cast<std::uint16_t>(v >> 16));
-}
-void EscribirEtiqueta(std::vector<std::uint8_t>& b, const char* etiqueta) { b.insert(b.end(), etiqueta, etiqueta + 4); }
-
-std::vector<std::uint8_t> Wave(const Muestras& s, int frecuencia, int bits) {
-    const std::uint16_t bloque = static_cast<std::uint16_t>(bits / 8);
-    const std::uint32_t datos = static_cast<std::uint32_t>(s.size() * bloque);
-    const std::uint32_t relleno = datos % 2; // chunks keep an even size
-    std::vector<std::uint8_t> b;
-    b.reserve(4 + 8 + (8 + 16) + (8 + datos + relleno));
-    EscribirEtiqueta(b, "RIFF");
-    Escribir32(b, 4 + (8 + 16) + (8 + datos + relleno));
-    EscribirEtiqueta(b, "WAVE");
-    EscribirEtiqueta(b, "fmt ");
-    Escribir32(b, 16);
-    Escribir16(b, 1); // PCM
-    Escribir16(b, 1); // mono
-    Escribir32(b, static_cast<std::uint32_t>(frecuencia));
-    Escribir32(b, static_cast<std::uint32_t>(frecuencia) * bloque);
-    Escribir16(b, bloque);
-    Escribir16(b, static_cast<std::uint16_t>(bits));
-    EscribirEtiqueta(b, "data");
-    Escribir32(b, datos);
-    for (double v : s) {
-        if (bits == 8) {
-            b.push_back(static_cast<std::uint8_t>(std::clamp(std::lround(v * 127.0) + 128, 1L, 255L)));
-        } else {
-            Escribir16(b,
-                       static_cast<std::uint16_t>(
-                           static_cast<std::int16_t>(std::clamp(std::lround(v * 32767.0), -32767L, 32767L))));
-        }
-    }
-    if (relleno) b.push_back(bits == 8 ? 128 : 0);
-    return b;
-}
 
 } // namespace
 
