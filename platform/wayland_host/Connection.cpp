@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/sdl_host/NoDisplayError.h"
+#include "platform/sdl_host/SdlHost.h"
 
 namespace platform {
 
