@@ -9,16 +9,7 @@ programa=$1
 . "$(dirname "$0")/../arnes.sh"
 necesita xdotool
 
-exec 7<>"$ASCUERA_RESPUESTAS"
-orden() {
-    echo "$*" >"$ASCUERA_ORDENES"
-    local linea
-    while IFS= read -r -t 5 linea <&7; do
-        [ "$linea" = ok ] || [ "$linea" = fin ] && return 0
-        echo "$linea"
-    done
-    return 1
-}
+. "$(dirname "$0")/asiento.sh"
 mkdir -p "$trabajo/datos"
 export XDG_DATA_HOME="$trabajo/datos" SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=wayland
 export LSAN_OPTIONS="suppressions=$(dirname "$0")/../lsan.supp:print_suppressions=0"

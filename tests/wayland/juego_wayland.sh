@@ -13,18 +13,8 @@ programa=$2
 [ -n "${WAYLAND_DISPLAY:-}" ] && [ -p "${ASCUERA_ORDENES:-}" ] || { echo "FALLO: run through scripts/weston-run-test"; exit 1; }
 
 . "$(dirname "$0")/../arnes.sh"
+. "$(dirname "$0")/asiento.sh"
 
-exec 7<>"$ASCUERA_RESPUESTAS"
-# One order to the compositor's test seat; its answer lines, without the closing "ok" or "fin".
-orden() {
-    echo "$*" >"$ASCUERA_ORDENES"
-    local linea
-    while IFS= read -r -t 5 linea <&7; do
-        [ "$linea" = ok ] || [ "$linea" = fin ] && return 0
-        echo "$linea"
-    done
-    return 1
-}
 # The place of the topmost window of a title (the result window has none). The whole answer is read: a reader that stopped early would
 # leave its end in the pipe for the next order.
 ventana() {
