@@ -38,8 +38,8 @@ const char* DesktopTitle(const WindowSpec& spec) { return spec.owner && spec.bor
 
 } // namespace
 
-SdlHost::SdlHost() {
-    StartSdlVideo();
+SdlHost::SdlHost(const std::string& driverOrder) {
+    StartSdlVideo(driverOrder);
     pointer_ = std::make_unique<SdlPointer>();
     // The game reads no keyboard text; an input method connection would only cost wakeups.
     SDL_StopTextInput();
@@ -358,6 +358,6 @@ std::optional<HostEvent> SdlHost::Translate(const SDL_Event& e) {
     }
 }
 
-std::unique_ptr<Host> CreateSdlHost() { return std::make_unique<SdlHost>(); }
+std::unique_ptr<Host> CreateSdlHost(const std::string& driverOrder) { return std::make_unique<SdlHost>(driverOrder); }
 
 } // namespace platform

@@ -25,7 +25,9 @@ namespace platform {
 
 class SdlHost final : public Host {
 public:
-    SdlHost(); // throws NoDisplayError
+    // driverOrder: SDL's video drivers to try, where the caller has already asked the display servers;
+    // empty, the host asks them itself. Throws NoDisplayError.
+    explicit SdlHost(const std::string& driverOrder = {});
     ~SdlHost() override;
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;
@@ -81,6 +83,6 @@ private:
     int waitFd_ = -1;          // the connection that input arrives on, once a window has shown it; -1: SDL's wait
 };
 
-std::unique_ptr<Host> CreateSdlHost(); // throws NoDisplayError
+std::unique_ptr<Host> CreateSdlHost(const std::string& driverOrder = {}); // throws NoDisplayError
 
 } // namespace platform

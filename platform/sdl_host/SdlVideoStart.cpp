@@ -68,11 +68,11 @@ void SetHints(const std::string& order) {
 
 } // namespace
 
-void StartSdlVideo() {
+void StartSdlVideo(const std::string& driverOrder) {
     // A busy X server can refuse a connection for a moment: where a display is named, try again briefly.
     // SDL_Quit clears the hints, so they are given again before each attempt.
     bool named = SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
-    const std::string order = DriverOrder();
+    const std::string order = driverOrder.empty() ? DriverOrder() : driverOrder;
     for (int attempt = 1; SetHints(order), !InitVideo(); ++attempt) {
         std::string why = SDL_GetError();
         SDL_Quit();

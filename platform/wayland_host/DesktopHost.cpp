@@ -4,6 +4,7 @@
 #include <wayland-client.h>
 
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "platform/forms/DisplayPath.h"
@@ -62,12 +63,15 @@ std::unique_ptr<Host> CreateDesktopHost() {
     DisplayOffer offer;
     AskCompositor(offer);
     offer.xAnswers = XAnswers();
-    if (!ServedByOwnWayland(nullptr, offer)) return CreateSdlHost();
+    // The SDL host is told what was found here rather than asking both servers again.
+    std::string why;
+    const std::string order = VideoDriverOrder(offer, why);
+    if (!ServedByOwnWayland(nullptr, offer)) return CreateSdlHost(order);
     try {
         return CreateWaylandHost();
     } catch (const NoDisplayError&) {
         // The X server serves the program where the compositor could not; it says nothing when that works.
-        if (offer.xAnswers) return CreateSdlHost();
+        if (offer.xAnswers) return CreateSdlHost(order);
         throw;
     }
 }
